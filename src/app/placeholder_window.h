@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+namespace corvane {
+
+// Shown until start-up is ready: only the product name, centred.
+class PlaceholderWindow : public QWidget {
+public:
+    explicit PlaceholderWindow(QWidget *parent = nullptr);
+};
+
+}  // namespace corvane

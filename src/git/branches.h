@@ -1,0 +1,33 @@
+#pragma once
+
+#include "git/git_runner.h"
+#include "git/records.h"
+
+#include <qcorotask.h>
+
+#include <optional>
+
+namespace corvane::branches {
+
+QCoro::Task<GitResult> checkout(GitRunner::Ptr runner, QString repositoryPath, QString branch);
+QCoro::Task<GitResult> createBranch(GitRunner::Ptr runner, QString repositoryPath, QString name);
+QCoro::Task<GitResult> deleteBranch(GitRunner::Ptr runner, QString repositoryPath, QString name);
+QCoro::Task<GitResult> branchHead(GitRunner::Ptr runner, QString repositoryPath, QString name);
+QCoro::Task<GitResult> merge(GitRunner::Ptr runner, QString repositoryPath, QString branch);
+QCoro::Task<GitResult> abortMerge(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> continueMerge(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> continueRevert(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> abortRevert(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> pull(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> fetch(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> push(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> forcePushWithLease(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> createTag(GitRunner::Ptr runner, QString repositoryPath, QString name, QString message);
+QCoro::Task<GitResult> pushTag(GitRunner::Ptr runner, QString repositoryPath, QString remote, QString name);
+QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(GitRunner::Ptr runner, QString repositoryPath);
+
+// Host of an ssh://, git+ssh:// or short user@host:path address; nothing
+// for HTTP(S), file URLs, local and Windows paths.
+std::optional<QString> sshHost(const QString &url);
+
+}  // namespace corvane::branches

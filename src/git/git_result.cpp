@@ -1,0 +1,35 @@
+#include "git/git_result.h"
+
+#include <QRegularExpression>
+
+namespace corvane {
+
+QString GitResult::message() const
+{
+    QString text = stdErr.trimmed();
+    if (text.isEmpty())
+        text = stdOut.trimmed();
+    return redactCredentials(text);
+}
+
+GitResult GitResult::refusal(const QString &text, int code)
+{
+    GitResult result;
+    result.stdErr = text;
+    result.exitCode = code;
+    return result;
+}
+
+GitError::GitError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+QString redactCredentials(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"((https?://|(?:git\+)?ssh://)[^\s/@]+@)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(QLatin1Char('@')))
+        return text;
+    QString copy = text;
+    return copy.replace(pattern, QStringLiteral("\\1***@"));
+}
+
+}  // namespace corvane

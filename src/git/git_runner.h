@@ -1,0 +1,76 @@
+#pragma once
+
+#include "git/git_result.h"
+
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+struct RunOptions {
+    bool literalPathspecs = true;
+    std::optional<qint64> maxOutputBytes;
+    bool rawOutput = false;
+};
+
+inline constexpr qint64 kPatchOutputCap = 524288;
+inline constexpr qint64 kConflictOutputCap = 1048576;
+
+// Finds git and runs it. Owned through a shared pointer: every operation
+// keeps its runner alive across its awaits, so a running operation never
+// touches a destroyed service.
+class GitRunner {
+public:
+    using Ptr = std::shared_ptr<GitRunner>;
+
+    QMap<QString, QString> environment;  // laid over the inherited environment
+    std::chrono::milliseconds commandTimeout{std::chrono::seconds(120)};
+    std::chrono::milliseconds sshCheckTimeout{std::chrono::seconds(12)};
+    std::optional<QString> resolvedGitPath;
+    // The last candidate, tried after every PATH entry.
+    QString fallbackGitPath = QStringLiteral("/usr/bin/git");
+
+    // `git --version` for the executable that will be used; exit code 0
+    // means usable. Sets or clears resolvedGitPath.
+    QCoro::Task<GitResult> checkGitInstallation();
+
+    // git --literal-pathspecs -C <repo> <args...>, in <repo>.
+    QCoro::Task<GitResult> git(QString repositoryPath, QStringList arguments, RunOptions options = {});
+    // git <args...> exactly, in `workingDirectory`.
+    QCoro::Task<GitResult> run(QString workingDirectory, QStringList arguments, RunOptions options = {});
+    // Like run() but with its own environment additions, time limit and
+    // time-out text, and no working directory when it is empty (SSH probe).
+    QCoro::Task<GitResult> runWith(QString workingDirectory, QStringList arguments,
+                                   QMap<QString, QString> extraEnvironment, std::chrono::milliseconds timeLimit,
+                                   QString timeoutMessage, RunOptions options = {});
+
+    // PATH entries + "/git", then the fallback; duplicates dropped.
+    QStringList gitCandidates() const;
+    // The inherited environment with `environment` laid over it.
+    QProcessEnvironment gitEnvironment() const;
+
+    // "Git-команда не завершилась за N сек."
+    static QString commandTimeoutMessage(std::chrono::milliseconds limit);
+    static QString sshTimeoutMessage(std::chrono::milliseconds limit);
+
+private:
+    QCoro::Task<std::optional<QString>> resolvedGit(QString *failure);
+};
+
+// Turns captured bytes into a GitResult: decoding, UTF-8 check, redaction.
+struct ProcessOutcome;
+GitResult resultFromOutcome(ProcessOutcome outcome, const QString &timeoutMessage, bool rawOutput, bool capped);
+
+inline const QString kNotUtf8Message = QStringLiteral(
+    "Git вернул имя файла или текст не в UTF-8. Операция остановлена: такие имена пока не поддерживаются.");
+inline const QString kReadErrorPrefix = QStringLiteral("Ошибка чтения Git: ");
+
+}  // namespace corvane

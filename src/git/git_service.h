@@ -1,0 +1,107 @@
+#pragma once
+
+#include "git/git_result.h"
+#include "git/git_runner.h"
+#include "git/records.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace corvane {
+
+using InitRepositoryOutcome = std::variant<GitResult, GitInitResult>;
+
+// The only object that runs git. Each operation family lives in its own
+// file (snapshot, worktree, branches, history, stashes, creation,
+// conflicts); the service keeps the runner and hands it to them.
+//
+// Every coroutine takes its arguments by value and keeps the runner alive
+// on its own, so the service may be destroyed while operations run.
+class GitService {
+public:
+    GitService();
+
+    // Settings of the runner (tests shorten the limits, set PATH or HOME).
+    GitRunner &runner() { return *m_runner; }
+    const GitRunner &runner() const { return *m_runner; }
+    GitRunner::Ptr sharedRunner() const { return m_runner; }
+
+    void setEnvironment(QMap<QString, QString> environment) { m_runner->environment = std::move(environment); }
+    void setCommandTimeout(std::chrono::milliseconds limit) { m_runner->commandTimeout = limit; }
+    void setSshCheckTimeout(std::chrono::milliseconds limit) { m_runner->sshCheckTimeout = limit; }
+    std::optional<QString> resolvedGitPath() const { return m_runner->resolvedGitPath; }
+
+    // --- runner -----------------------------------------------------------
+    QCoro::Task<GitResult> checkGitInstallation();
+    static QString redactCredentials(const QString &text) { return corvane::redactCredentials(text); }
+
+    // --- snapshot ---------------------------------------------------------
+    // Raises GitError for a missing folder, a folder outside a work tree, or
+    // a failing branch/status listing.
+    QCoro::Task<RepositorySnapshot> load(QString repositoryPath, QStringList extraGraphRevisions = {});
+
+    // --- working tree and index --------------------------------------------
+    QCoro::Task<GitResult> stageFile(QString repositoryPath, QString path);
+    QCoro::Task<GitResult> unstageFile(QString repositoryPath, QString path);
+    QCoro::Task<GitResult> stageAll(QString repositoryPath);
+    QCoro::Task<GitResult> unstageAll(QString repositoryPath);
+    QCoro::Task<GitResult> commit(QString repositoryPath, QString message);
+    QCoro::Task<GitFileDiff> diffFile(QString repositoryPath, GitChange change);  // raises
+
+    // --- branches, remotes, tags -------------------------------------------
+    QCoro::Task<GitResult> checkout(QString repositoryPath, QString branch);
+    QCoro::Task<GitResult> createBranch(QString repositoryPath, QString name);
+    QCoro::Task<GitResult> deleteBranch(QString repositoryPath, QString name);
+    QCoro::Task<GitResult> branchHead(QString repositoryPath, QString name);
+    QCoro::Task<GitResult> merge(QString repositoryPath, QString branch);
+    QCoro::Task<GitResult> abortMerge(QString repositoryPath);
+    QCoro::Task<GitResult> continueMerge(QString repositoryPath);
+    QCoro::Task<GitResult> continueRevert(QString repositoryPath);
+    QCoro::Task<GitResult> abortRevert(QString repositoryPath);
+    QCoro::Task<GitResult> pull(QString repositoryPath);
+    QCoro::Task<GitResult> fetch(QString repositoryPath);
+    QCoro::Task<GitResult> push(QString repositoryPath);
+    QCoro::Task<GitResult> forcePushWithLease(QString repositoryPath);
+    QCoro::Task<GitResult> createTag(QString repositoryPath, QString name, QString message);
+    QCoro::Task<GitResult> pushTag(QString repositoryPath, QString remote, QString name);
+    QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(QString repositoryPath);
+
+    // --- history -----------------------------------------------------------
+    QCoro::Task<QList<GitCommit>> loadHistory(QString repositoryPath, qint64 limit, qint64 skip);  // raises
+    QCoro::Task<GitCommitDetails> commitDetails(QString repositoryPath, QString reference);      // raises
+    QCoro::Task<QList<GitCommitFile>> commitFiles(QString repositoryPath, GitCommitDetails details,
+                                                  int parentIndex);  // raises
+    QCoro::Task<GitPatch> commitFileDiff(QString repositoryPath, GitCommitDetails details, GitCommitFile file,
+                                         int parentIndex);  // raises
+    QCoro::Task<GitResult> revertCommit(QString repositoryPath, QString reference, std::optional<int> mainline);
+    QCoro::Task<GitResult> rollbackToCommit(QString repositoryPath, QString reference);
+
+    // --- stashes -----------------------------------------------------------
+    QCoro::Task<QList<GitStash>> loadStashes(QString repositoryPath);  // raises
+    QCoro::Task<GitResult> saveStash(QString repositoryPath, QString message, bool includeUntracked);
+    QCoro::Task<GitResult> applyStash(QString repositoryPath, GitStash stash);
+    QCoro::Task<GitResult> popStash(QString repositoryPath, GitStash stash);
+    QCoro::Task<GitResult> dropStash(QString repositoryPath, GitStash stash);
+    QCoro::Task<GitPatch> stashDiff(QString repositoryPath, GitStash stash);  // raises
+
+    // --- repository creation -----------------------------------------------
+    QCoro::Task<InitRepositoryOutcome> initRepository(QString repositoryPath, QString initialBranch,
+                                                      StarterFiles files, bool createInitialCommit);
+    QCoro::Task<GitResult> clone(QString url, QString parentFolder);
+    static QString cloneTargetPath(const QString &url, const QString &parentFolder);
+    QCoro::Task<GitIdentity> globalIdentity();  // raises
+    QCoro::Task<GitResult> configureGlobalIdentity(QString name, QString email);
+
+private:
+    GitRunner::Ptr m_runner;
+};
+
+}  // namespace corvane

@@ -1,0 +1,230 @@
+#include "git/process_run.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QSet>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace corvane {
+
+bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint64> cap)
+{
+    if (!cap) {
+        kept.append(chunk);
+        return false;
+    }
+    const qint64 remaining = *cap - kept.size();
+    if (remaining >= chunk.size()) {
+        kept.append(chunk);
+        return false;
+    }
+    if (remaining > 0)
+        kept.append(chunk.constData(), remaining);
+    return true;
+}
+
+namespace {
+
+void collectDescendants(qint64 pid, QList<qint64> &out, QSet<qint64> &seen)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll().trimmed();
+    for (const QByteArray &entry : text.split(' ')) {
+        bool ok = false;
+        const qint64 child = entry.trimmed().toLongLong(&ok);
+        // `seen` guards against a pid reused while we walk.
+        if (!ok || child <= 0 || seen.contains(child))
+            continue;
+        seen.insert(child);
+        collectDescendants(child, out, seen);
+        out.append(child);
+    }
+}
+
+// Owns the QProcess and its buffers and resumes the awaiting coroutine once
+// the process has ended (or could not start, or was killed at the limit).
+class ProcessCollector : public QObject {
+public:
+    explicit ProcessCollector(ProcessSpec spec) : m_spec(std::move(spec))
+    {
+        m_process.setParent(this);
+        m_process.setProgram(m_spec.program);
+        m_process.setArguments(m_spec.arguments);
+        if (!m_spec.workingDirectory.isEmpty())
+            m_process.setWorkingDirectory(m_spec.workingDirectory);
+        m_process.setProcessEnvironment(m_spec.environment);
+        // git never gets input: its standard input is /dev/null from the start.
+        m_process.setStandardInputFile(QProcess::nullDevice());
+
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { drainOutput(); });
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, this, [this] { drainError(); });
+        QObject::connect(&m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            onFinished(code, status);
+        });
+        QObject::connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            onError(error);
+        });
+        m_limit.setSingleShot(true);
+        QObject::connect(&m_limit, &QTimer::timeout, this, [this] { onTimeLimit(); });
+    }
+
+    ~ProcessCollector() override
+    {
+        // Only reached after the process ended; a still running child here
+        // would mean a bug, and must not outlive us.
+        if (m_process.state() != QProcess::NotRunning) {
+            terminateProcessTree(m_process.processId());
+            m_process.waitForFinished(1000);
+        }
+    }
+
+    void start()
+    {
+        m_limit.start(m_spec.timeLimit);
+        m_process.start(QIODevice::ReadOnly);
+    }
+
+    // The awaiter is a separate plain struct: QCoro treats QObjects specially.
+    struct Awaiter {
+        ProcessCollector *collector;
+        bool await_ready() const noexcept { return collector->m_done; }
+        void await_suspend(std::coroutine_handle<> handle) noexcept { collector->m_waiter = handle; }
+        ProcessOutcome await_resume() { return std::move(collector->m_outcome); }
+    };
+    Awaiter finished() { return Awaiter{this}; }
+
+private:
+    void drainOutput()
+    {
+        const QByteArray chunk = m_process.readAllStandardOutput();
+        if (!chunk.isEmpty() && appendCapped(m_outcome.out, chunk, m_spec.maxOutputBytes))
+            m_outcome.truncated = true;
+    }
+    void drainError() { m_outcome.err.append(m_process.readAllStandardError()); }
+
+    void onFinished(int code, QProcess::ExitStatus status)
+    {
+        if (m_done)
+            return;
+        drainOutput();
+        drainError();
+        if (m_timedOut) {
+            complete(ProcessOutcome::Kind::TimedOut);
+            return;
+        }
+        if (m_streamError) {
+            complete(ProcessOutcome::Kind::StreamError);
+            return;
+        }
+        // A child ended by a signal reports 128 + signal, as shells do.
+        m_outcome.exitCode = status == QProcess::CrashExit ? 128 + code : code;
+        complete(ProcessOutcome::Kind::Finished);
+    }
+
+    void onError(QProcess::ProcessError error)
+    {
+        if (m_done)
+            return;
+        switch (error) {
+        case QProcess::FailedToStart:
+            m_outcome.errorText = m_process.errorString();
+            complete(ProcessOutcome::Kind::StartFailed);
+            break;
+        case QProcess::ReadError:
+            m_streamError = true;
+            m_outcome.errorText = m_process.errorString();
+            break;
+        default:
+            // Crashes arrive as finished(); write errors cannot happen (no input).
+            break;
+        }
+    }
+
+    void onTimeLimit()
+    {
+        if (m_done || m_timedOut)
+            return;
+        m_timedOut = true;
+        const qint64 pid = m_process.processId();
+        if (pid > 0)
+            terminateProcessTree(pid);
+        else
+            m_process.kill();
+        // Wait for the kill to be reaped, but never forever (a process stuck
+        // in the kernel): after a grace period report the time-out anyway.
+        QTimer::singleShot(5000, this, [this] {
+            if (!m_done)
+                complete(ProcessOutcome::Kind::TimedOut);
+        });
+    }
+
+    void complete(ProcessOutcome::Kind kind)
+    {
+        m_done = true;
+        m_limit.stop();
+        m_outcome.kind = kind;
+        if (kind == ProcessOutcome::Kind::TimedOut || kind == ProcessOutcome::Kind::StreamError
+            || kind == ProcessOutcome::Kind::StartFailed) {
+            m_outcome.out.clear();
+            m_outcome.truncated = false;
+        }
+        if (kind == ProcessOutcome::Kind::TimedOut)
+            m_outcome.err.clear();
+        if (m_waiter) {
+            // Resume from the event loop, never from inside a QProcess signal,
+            // so the coroutine may drop us right away.
+            auto waiter = std::exchange(m_waiter, {});
+            QMetaObject::invokeMethod(this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        }
+    }
+
+    ProcessSpec m_spec;
+    QProcess m_process;
+    QTimer m_limit;
+    ProcessOutcome m_outcome;
+    bool m_done = false;
+    bool m_timedOut = false;
+    bool m_streamError = false;
+    std::coroutine_handle<> m_waiter;
+};
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+}  // namespace
+
+QList<qint64> processDescendants(qint64 pid)
+{
+    QList<qint64> out;
+    QSet<qint64> seen{pid};
+    collectDescendants(pid, out, seen);
+    return out;
+}
+
+void terminateProcessTree(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    for (qint64 child : processDescendants(pid))
+        ::kill(static_cast<pid_t>(child), SIGKILL);
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
+QCoro::Task<ProcessOutcome> runProcess(ProcessSpec spec)
+{
+    std::unique_ptr<ProcessCollector, DeleteLater> collector(new ProcessCollector(std::move(spec)));
+    collector->start();
+    co_return co_await collector->finished();
+}
+
+}  // namespace corvane

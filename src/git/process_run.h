@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <coroutine>
+#include <optional>
+
+namespace corvane {
+
+// What to start: never through a shell, standard input closed from the start.
+struct ProcessSpec {
+    QString program;
+    QStringList arguments;
+    QString workingDirectory;  // empty: inherit
+    QProcessEnvironment environment;
+    std::chrono::milliseconds timeLimit{120000};
+    std::optional<qint64> maxOutputBytes;  // cap for standard output only
+};
+
+struct ProcessOutcome {
+    enum class Kind { Finished, TimedOut, StartFailed, StreamError };
+    Kind kind = Kind::Finished;
+    int exitCode = 0;
+    QByteArray out;
+    QByteArray err;
+    bool truncated = false;
+    QString errorText;  // StartFailed / StreamError
+};
+
+// Runs one process to its end on the event loop and hands back what it
+// printed. On time-out the whole process tree is killed.
+QCoro::Task<ProcessOutcome> runProcess(ProcessSpec spec);
+
+// SIGKILLs every descendant of `pid` (deepest first, found through
+// /proc/<pid>/task/<pid>/children), then `pid` itself.
+void terminateProcessTree(qint64 pid);
+
+// Descendants of `pid`, each listed after its own descendants.
+QList<qint64> processDescendants(qint64 pid);
+
+// Appends `chunk` to `kept` honouring `cap`; returns true when bytes were dropped.
+bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint64> cap);
+
+}  // namespace corvane

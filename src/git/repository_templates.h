@@ -1,0 +1,24 @@
+#pragma once
+
+#include "git/records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace corvane {
+
+// Starter files of a new repository (README, licence, ignore file).
+class RepositoryTemplates {
+public:
+    static QStringList licenses();         // "MIT", "Apache-2.0", "BSD-3-Clause"
+    static QStringList gitignoreNames();   // the seven ignore templates, in order
+
+    // Throws GitArgumentError for a licence or ignore template the dialog
+    // never offers, or a copyright holder that is empty or spans lines.
+    static StarterFiles files(const std::optional<QString> &copyrightHolder, const std::optional<QString> &gitignore,
+                              const std::optional<QString> &license, const QString &repositoryPath, bool readme);
+};
+
+}  // namespace corvane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "git/git_runner.h"
+#include "git/records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+namespace corvane::snapshot {
+
+// One pass over a repository: rev-parse, seven commands in parallel, then
+// symbolic-ref and the MERGE_HEAD / REVERT_HEAD checks (eleven processes).
+QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPath, QStringList extraGraphRevisions);
+
+// Pure parsers of captured output (tested, benchmarked and fuzzed alone).
+QList<GitBranch> parseBranches(const QString &output);
+
+struct StatusListing {
+    QList<GitChange> changes;
+    int ahead = 0;
+    int behind = 0;
+};
+StatusListing parseStatus(const QString &output);
+QList<GitCommit> parseRecentCommits(const QString &output);
+QList<GitGraphRow> parseGraphRows(const QString &output);
+
+struct RemoteListing {
+    QStringList labels;
+    QStringList names;
+};
+RemoteListing parseRemotes(const QString &output);
+QList<GitTag> parseTags(const QString &output);
+
+// Only exact 40-digit lower-case hashes are kept.
+QStringList acceptedGraphRevisions(const QStringList &revisions);
+
+}  // namespace corvane::snapshot

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "git/git_runner.h"
+#include "git/records.h"
+
+#include <qcorotask.h>
+
+namespace corvane::worktree {
+
+QCoro::Task<GitResult> stageFile(GitRunner::Ptr runner, QString repositoryPath, QString path);
+QCoro::Task<GitResult> unstageFile(GitRunner::Ptr runner, QString repositoryPath, QString path);
+QCoro::Task<GitResult> stageAll(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> unstageAll(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> commit(GitRunner::Ptr runner, QString repositoryPath, QString message);
+QCoro::Task<GitFileDiff> diffFile(GitRunner::Ptr runner, QString repositoryPath, GitChange change);
+
+// rev-parse --verify HEAD succeeds.
+QCoro::Task<bool> hasHead(GitRunner::Ptr runner, QString repositoryPath);
+
+// A "new file" diff of an untracked path, or one of the notices (moved,
+// symbolic link, too large, binary). Throws GitError on other I/O failures.
+QString untrackedFileDiff(const QString &repositoryPath, const QString &path);
+
+}  // namespace corvane::worktree

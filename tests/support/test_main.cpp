@@ -1,0 +1,25 @@
+// Test entry point: a QApplication when the widgets library is linked in
+// (the UI tests), a QCoreApplication otherwise; offscreen by default.
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace corvane::test {
+// Defined by the UI test support when linked; weak default for the rest.
+__attribute__((weak)) std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+}  // namespace corvane::test
+
+int main(int argc, char **argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    auto app = corvane::test::makeApplication(argc, argv);
+    return RUN_ALL_TESTS();
+}
