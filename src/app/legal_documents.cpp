@@ -1,0 +1,1 @@
+#include "app/legal_documents.h"

@@ -1,0 +1,1 @@
+#include "app/onboarding_store.h"

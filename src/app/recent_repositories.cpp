@@ -1,0 +1,1 @@
+#include "app/recent_repositories.h"

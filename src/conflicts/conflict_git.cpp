@@ -1,0 +1,1 @@
+#include "conflicts/conflict_git.h"

@@ -1,0 +1,1 @@
+#include "search/hosting_search_service.h"

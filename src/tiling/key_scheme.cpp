@@ -1,0 +1,1 @@
+#include "tiling/key_scheme.h"

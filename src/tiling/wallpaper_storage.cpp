@@ -1,0 +1,1 @@
+#include "tiling/wallpaper_storage.h"

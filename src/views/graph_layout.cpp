@@ -1,0 +1,1 @@
+#include "views/graph_layout.h"
