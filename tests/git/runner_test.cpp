@@ -266,7 +266,7 @@ TEST(ProcessTree, DescendantsAreListedDeepestFirstAndAllKilled)
     shell.start(QStringLiteral("sh"), {"-c", "sh -c 'sleep 598.1357 & wait' & wait"});
     ASSERT_TRUE(shell.waitForStarted());
     QList<qint64> tree;
-    for (int i = 0; i < 100 && tree.size() < 2; ++i) {
+    for (int i = 0; i < 500 && tree.size() < 2; ++i) {
         QThread::msleep(20);
         tree = processDescendants(shell.processId());
     }

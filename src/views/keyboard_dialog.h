@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <qcorotask.h>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace corvane {
+
+// The frame of the application's dialogs, usable from the keyboard alone:
+// Escape closes (unless a running action holds the dialog open), Enter
+// presses the focused button or else the last action, Left/Right move
+// between buttons. Keys typed into a text field stay with the field.
+class KeyboardDialog : public QDialog {
+public:
+    explicit KeyboardDialog(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    void setIcon(const QIcon &icon);
+    // The dialog takes ownership of `content`.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+    // Adds a button to the action row; variant is "text", "filled",
+    // "outlined" or "tonal". Nothing happens on press unless `onPress` is
+    // given (use accept()/reject()/done() inside it to close).
+    QPushButton *addAction(const QString &text, const char *variant, std::function<void()> onPress,
+                           bool initialFocus = false);
+    const QList<QPushButton *> &actions() const { return m_actions; }
+
+    // While the guard returns false, Escape and the window's close button
+    // leave the dialog open.
+    void setCloseGuard(std::function<bool()> canClose) { m_canClose = std::move(canClose); }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *event);
+    QPushButton *initialFocusButton() const;
+
+    QLabel *m_icon;
+    QLabel *m_title;
+    QVBoxLayout *m_body;
+    QHBoxLayout *m_actionRow;
+    QWidget *m_content = nullptr;
+    QList<QPushButton *> m_actions;
+    QPushButton *m_requestedFocus = nullptr;
+    std::function<bool()> m_canClose;
+    bool m_focusPlaced = false;
+};
+
+// Shows `dialog` window-modally without a nested event loop and completes
+// with its result code. The dialog is deleted afterwards unless `keep`.
+QCoro::Task<int> showDialog(QPointer<QDialog> dialog);
+
+}  // namespace corvane

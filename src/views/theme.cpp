@@ -1,0 +1,221 @@
+#include "views/theme.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QStyle>
+#include <QWidget>
+
+namespace corvane {
+
+namespace {
+
+Theme &currentTheme()
+{
+    static Theme theme = Theme::make(false);
+    return theme;
+}
+
+double &scaleStorage()
+{
+    static double scale = [] {
+        bool ok = false;
+        const double fromEnv = qEnvironmentVariable("CORVANE_TEXT_SCALE").toDouble(&ok);
+        return ok && fromEnv > 0 ? fromEnv : 1.0;
+    }();
+    return scale;
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QPalette paletteFor(const Theme &t)
+{
+    const ColorScheme &s = t.scheme;
+    QPalette p;
+    auto set = [&p](QPalette::ColorRole role, const QColor &color, const QColor &disabled) {
+        p.setColor(QPalette::Active, role, color);
+        p.setColor(QPalette::Inactive, role, color);
+        p.setColor(QPalette::Disabled, role, disabled);
+    };
+    const QColor onSurface = t.color(s.onSurface);
+    set(QPalette::Window, t.page, t.page);
+    set(QPalette::WindowText, onSurface, withAlpha(onSurface, 0.38));
+    set(QPalette::Base, t.field, t.field);
+    set(QPalette::AlternateBase, t.card, t.card);
+    set(QPalette::Text, onSurface, withAlpha(onSurface, 0.38));
+    set(QPalette::PlaceholderText, t.color(s.onSurfaceVariant), withAlpha(onSurface, 0.38));
+    set(QPalette::Button, t.color(s.surfaceContainerHigh), t.color(s.surfaceContainerHigh));
+    set(QPalette::ButtonText, onSurface, withAlpha(onSurface, 0.38));
+    set(QPalette::Highlight, t.color(s.primary), withAlpha(t.color(s.primary), 0.38));
+    set(QPalette::HighlightedText, t.color(s.onPrimary), t.color(s.onPrimary));
+    set(QPalette::ToolTipBase, t.color(s.inverseSurface), t.color(s.inverseSurface));
+    set(QPalette::ToolTipText, t.color(s.onInverseSurface), t.color(s.onInverseSurface));
+    set(QPalette::Link, t.color(s.primary), t.color(s.primary));
+    set(QPalette::BrightText, t.color(s.error), t.color(s.error));
+    set(QPalette::Light, t.color(s.surfaceContainerHighest), t.color(s.surfaceContainerHighest));
+    set(QPalette::Mid, t.color(s.outlineVariant), t.color(s.outlineVariant));
+    set(QPalette::Dark, t.color(s.outline), t.color(s.outline));
+    set(QPalette::Shadow, t.color(s.shadow), t.color(s.shadow));
+    return p;
+}
+
+// Fades a snapshot of the old look away over the freshly themed window.
+void crossFade(QWidget *window, const QPixmap &before)
+{
+    auto *cover = new QLabel(window);
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cover->setPixmap(before);
+    cover->setGeometry(window->rect());
+    auto *effect = new QGraphicsOpacityEffect(cover);
+    cover->setGraphicsEffect(effect);
+    cover->show();
+    cover->raise();
+    auto *fade = new QPropertyAnimation(effect, "opacity", cover);
+    fade->setDuration(kThemeAnimationMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    QObject::connect(fade, &QPropertyAnimation::finished, cover, &QObject::deleteLater);
+    fade->start();
+}
+
+}  // namespace
+
+QString cssColor(const QColor &color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF(), 'f', 3));
+}
+
+Theme Theme::make(bool dark)
+{
+    Theme t;
+    t.dark = dark;
+    t.scheme = ColorScheme::fromSeed(kSeedColor, dark);
+    t.page = QColor::fromRgba(dark ? 0xFF101016 : 0xFFF6F5FA);
+    t.card = QColor::fromRgba(dark ? 0xFF191920 : 0xFFFFFFFF);
+    t.field = QColor::fromRgba(dark ? 0xFF202027 : 0xFFF0EFF5);
+    return t;
+}
+
+const Theme &Theme::current()
+{
+    return currentTheme();
+}
+
+QString Theme::styleSheet() const
+{
+    const ColorScheme &s = scheme;
+    const QString primary = cssColor(color(s.primary));
+    const QString onPrimary = cssColor(color(s.onPrimary));
+    const QString onSurface = cssColor(color(s.onSurface));
+    const QString disabledText = cssColor(withAlpha(color(s.onSurface), 0.38));
+    const QString disabledFill = cssColor(withAlpha(color(s.onSurface), 0.12));
+    const QString outline = cssColor(color(s.outline));
+    const QString hover = cssColor(withAlpha(color(s.primary), 0.08));
+    const QString pressed = cssColor(withAlpha(color(s.primary), 0.14));
+    QString css;
+    css += QStringLiteral("QWidget#page, QScrollArea#page > QWidget > QWidget { background: %1; }\n").arg(cssColor(page));
+    css += QStringLiteral("QFrame[card=\"true\"] { background: %1; border: 1px solid %2; border-radius: 18px; }\n")
+               .arg(cssColor(card), cssColor(withAlpha(color(s.outlineVariant), 0.35)));
+    css += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit[field=\"true\"] { background: %1; color: %2; border: none;"
+                          " border-radius: 12px; padding: 12px 14px; selection-background-color: %3; }\n")
+               .arg(cssColor(field), onSurface, primary);
+    css += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus { border-bottom: 2px solid %1; }\n").arg(primary);
+    css += QStringLiteral("QLineEdit:disabled { color: %1; }\n").arg(disabledText);
+    // Buttons: filled, tonal, outlined, text, icon.
+    css += QStringLiteral("QPushButton { border-radius: 18px; padding: 8px 18px; min-height: 20px; font-weight: 600; }\n");
+    css += QStringLiteral("QPushButton[variant=\"filled\"] { background: %1; color: %2; border: none; }\n"
+                          "QPushButton[variant=\"filled\"]:hover { background: %3; }\n")
+               .arg(primary, onPrimary, cssColor(color(s.primary).lighter(108)));
+    css += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; border: none; }\n")
+               .arg(cssColor(color(s.secondaryContainer)), cssColor(color(s.onSecondaryContainer)));
+    css += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2; }\n")
+               .arg(primary, outline);
+    css += QStringLiteral("QPushButton[variant=\"text\"] { background: transparent; color: %1; border: none; padding: 8px 12px; }\n")
+               .arg(primary);
+    css += QStringLiteral("QPushButton[variant=\"outlined\"]:hover, QPushButton[variant=\"text\"]:hover,"
+                          " QToolButton:hover { background: %1; }\n"
+                          "QPushButton:pressed, QToolButton:pressed { background: %2; }\n")
+               .arg(hover, pressed);
+    css += QStringLiteral("QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled, QPushButton[variant=\"tonal\"]:disabled"
+                          " { background: %1; color: %2; border: none; }\n"
+                          "QPushButton[variant=\"text\"]:disabled, QPushButton[variant=\"outlined\"]:disabled"
+                          " { background: transparent; color: %2; }\n")
+               .arg(disabledFill, disabledText);
+    css += QStringLiteral("QPushButton:focus, QToolButton:focus { outline: none; border: 2px solid %1; }\n").arg(primary);
+    css += QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 18px; padding: 6px; }\n");
+    // Text roles.
+    css += QStringLiteral("QLabel[role=\"headline\"] { font-size: 26pt; font-weight: 800; }\n");
+    css += QStringLiteral("QLabel[role=\"title\"] { font-size: 16pt; font-weight: 700; }\n");
+    css += QStringLiteral("QLabel[role=\"caption\"] { font-size: 9pt; color: %1; }\n")
+               .arg(cssColor(color(s.onSurfaceVariant)));
+    css += QStringLiteral("QLabel[role=\"section\"] { font-size: 10pt; font-weight: 700; letter-spacing: 1.1px; color: %1; }\n")
+               .arg(cssColor(color(s.onSurfaceVariant)));
+    css += QStringLiteral("QLabel[role=\"error\"] { color: %1; }\n").arg(cssColor(color(s.error)));
+    css += QStringLiteral("QToolTip { color: %1; background: %2; border: none; padding: 4px 8px; border-radius: 4px; }\n")
+               .arg(cssColor(color(s.onInverseSurface)), cssColor(color(s.inverseSurface)));
+    css += QStringLiteral("QDialog { background: %1; }\n").arg(cssColor(color(s.surfaceContainerHigh)));
+    return css;
+}
+
+void Theme::apply(bool dark, bool animate)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    const bool changed = currentTheme().dark != dark;
+    QList<std::pair<QPointer<QWidget>, QPixmap>> snapshots;
+    if (animate && changed) {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !window->size().isEmpty())
+                snapshots.append({window, window->grab()});
+    }
+    currentTheme() = make(dark);
+    QApplication::setPalette(paletteFor(currentTheme()));
+    app->setStyleSheet(currentTheme().styleSheet());
+    for (const auto &[window, before] : snapshots)
+        if (window)
+            crossFade(window, before);
+}
+
+double textScaleFactor()
+{
+    return scaleStorage();
+}
+
+void setTextScaleFactor(double factor)
+{
+    scaleStorage() = factor > 0 ? factor : 1.0;
+}
+
+void markCard(QWidget *widget)
+{
+    widget->setProperty("card", true);
+    widget->setAttribute(Qt::WA_StyledBackground, true);
+}
+
+void setButtonVariant(QWidget *button, const char *variant)
+{
+    button->setProperty("variant", QString::fromLatin1(variant));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+void setTextRole(QWidget *label, const char *role)
+{
+    label->setProperty("role", QString::fromLatin1(role));
+    label->style()->unpolish(label);
+    label->style()->polish(label);
+}
+
+}  // namespace corvane
