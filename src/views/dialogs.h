@@ -1,0 +1,49 @@
+#pragma once
+
+// The dialogs the root state opens. Each shows itself window-modal on
+// `parent` without a nested event loop; the coroutines complete when the
+// dialog closes. A dialog whose parent disappears stops silently.
+
+#include "app/recent_errors.h"
+#include "git/git_service.h"
+#include "git/records.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class OnboardingStore;
+
+enum class ConsentResult { Accepted, Existing };
+
+// Asks to accept the legal documents; nothing when the user chose Exit (the
+// caller quits) or the dialog went away. Escape never closes it.
+QCoro::Task<std::optional<ConsentResult>> showConsentDialog(QPointer<QWidget> parent);
+
+// Shows and sets the global commit author. Completes when it closes.
+QCoro::Task<void> showGitIdentityDialog(QPointer<QWidget> parent, std::shared_ptr<GitService> git);
+
+// The start-up guide: git missing (no check) or an SSH remote not reachable.
+void showStartupGuide(QWidget *parent, const std::optional<GitSshCheck> &sshCheck);
+
+// The last errors, newest first, as they were when the log was opened.
+void showErrorLog(QWidget *parent, const QList<RecentError> &errors);
+
+// The diff of one working-tree file.
+void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff &diff);
+
+// The keyboard help (F1); the tiling paragraph only in tiling mode.
+void showKeyboardHelp(QWidget *parent, bool tilingMode);
+
+// Asks for a branch name; the trimmed name, or nothing when cancelled.
+QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent);
+
+}  // namespace corvane
