@@ -1,90 +1,269 @@
 #include "git/branches.h"
 
-// Not implemented yet.
+#include <QRegularExpression>
+#include <QUrl>
+
 namespace corvane::branches {
+
+namespace {
+
+const QString kNoMerge = QStringLiteral("No merge in progress.");
+const QString kUnresolved = QStringLiteral("Unresolved conflicts remain.");
+const QString kPushDetached = QStringLiteral("Нельзя отправить изменения: сначала переключитесь на локальную ветку.");
+const QString kPushNoRemote = QStringLiteral(
+    "У этой ветки нет upstream. Добавьте удалённый репозиторий origin или настройте upstream вручную.");
+const QString kForcePushNoRemote
+    = QStringLiteral("Для безопасной принудительной отправки настройте upstream или remote origin.");
+const QString kOptionLikeName = QStringLiteral("Имя не может начинаться с «-»: ");
+const QString kProbeSshCommand = QStringLiteral("ssh -o BatchMode=yes -o ConnectTimeout=8 -o ConnectionAttempts=1");
+
+// git reads a leading "-" as an option, and a lone "-" as the previously
+// checked-out branch. git accepts no branch or tag name beginning with "-",
+// so refusing such a name loses nothing and keeps it away from the parser.
+std::optional<GitResult> optionLikeRefusal(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('-')))
+        return GitResult::refusal(kOptionLikeName + name);
+    return std::nullopt;
+}
+
+QCoro::Task<GitResult> runGit(GitRunner::Ptr runner, QString repositoryPath, QStringList args)
+{
+    co_return co_await runner->git(repositoryPath, args);
+}
+
+// One git command whose arguments carry `name`, refused when git would read
+// the name as an option.
+QCoro::Task<GitResult> runNamed(GitRunner::Ptr runner, QString repositoryPath, QString name, QStringList args)
+{
+    if (std::optional<GitResult> refusal = optionLikeRefusal(name))
+        co_return GitResult(*refusal);
+    co_return co_await runner->git(repositoryPath, args);
+}
+
+QStringList lineList(const QString &text)
+{
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            out << trimmed;
+    }
+    return out;
+}
+
+// The remote a branch without upstream is pushed to: its configured remote,
+// else "origin", else the only remote; nothing when the choice is unclear.
+QCoro::Task<std::optional<QString>> pushRemote(GitRunner::Ptr runner, QString repositoryPath, QString branch)
+{
+    const QStringList configArgs {QStringLiteral("config"), QStringLiteral("--get"),
+        QStringLiteral("branch.") + branch + QStringLiteral(".remote")};
+    const GitResult configured = co_await runner->git(repositoryPath, configArgs);
+    const QStringList remoteArgs {QStringLiteral("remote")};
+    const GitResult listed = co_await runner->git(repositoryPath, remoteArgs);
+
+    const QString configuredRemote = configured.stdOut.trimmed();
+    if (configured.ok() && !configuredRemote.isEmpty())
+        co_return configuredRemote;
+    const QStringList remotes = lineList(listed.stdOut);
+    if (remotes.contains(QLatin1String("origin")))
+        co_return QStringLiteral("origin");
+    if (remotes.size() == 1)
+        co_return QString(remotes.first());
+    co_return std::nullopt;
+}
+
+// Push and the guarded force push share every step; only their extra
+// options and the refusal without a remote differ.
+QCoro::Task<GitResult> pushCurrentBranch(
+    GitRunner::Ptr runner, QString repositoryPath, QStringList pushOptions, QString noRemoteText)
+{
+    const QStringList currentArgs {QStringLiteral("branch"), QStringLiteral("--show-current")};
+    const GitResult current = co_await runner->git(repositoryPath, currentArgs);
+    if (!current.ok())
+        co_return current;
+    const QString branch = current.stdOut.trimmed();
+    if (branch.isEmpty())
+        co_return GitResult::refusal(kPushDetached);
+
+    const QStringList upstreamArgs {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"),
+        QStringLiteral("--symbolic-full-name"), QStringLiteral("@{upstream}")};
+    const GitResult upstream = co_await runner->git(repositoryPath, upstreamArgs);
+    if (upstream.ok() && !upstream.stdOut.trimmed().isEmpty()) {
+        const QStringList args = QStringList {QStringLiteral("push")} + pushOptions;
+        co_return co_await runner->git(repositoryPath, args);
+    }
+
+    const std::optional<QString> remote = co_await pushRemote(runner, repositoryPath, branch);
+    if (!remote)
+        co_return GitResult::refusal(noRemoteText);
+    // A remote named like an option ("--mirror" is a valid remote name)
+    // would change what the push does.
+    if (std::optional<GitResult> refusal = optionLikeRefusal(*remote))
+        co_return GitResult(*refusal);
+    const QStringList args = QStringList {QStringLiteral("push")} + pushOptions
+        + QStringList {QStringLiteral("--set-upstream"), *remote, branch};
+    co_return co_await runner->git(repositoryPath, args);
+}
+
+QCoro::Task<GitResult> checkSshRemoteAccess(GitRunner::Ptr runner, QString repositoryPath, QString remote)
+{
+    const QStringList args {
+        QStringLiteral("-C"), repositoryPath, QStringLiteral("ls-remote"), QStringLiteral("--"), remote};
+    // Batch mode makes ssh fail instead of asking for a pass phrase or a
+    // host key confirmation that nobody could answer.
+    const QMap<QString, QString> environment {{QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")},
+        {QStringLiteral("GIT_SSH_COMMAND"), kProbeSshCommand}};
+    const std::chrono::milliseconds limit = runner->sshCheckTimeout;
+    co_return co_await runner->runWith(QString(), args, environment, limit, GitRunner::sshTimeoutMessage(limit));
+}
+
+} // namespace
+
 QCoro::Task<GitResult> checkout(GitRunner::Ptr runner, QString repositoryPath, QString branch)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    QStringList args {QStringLiteral("switch"), branch};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(branch), std::move(args));
 }
 
 QCoro::Task<GitResult> createBranch(GitRunner::Ptr runner, QString repositoryPath, QString name)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    QStringList args {QStringLiteral("switch"), QStringLiteral("-c"), name};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(name), std::move(args));
 }
 
 QCoro::Task<GitResult> deleteBranch(GitRunner::Ptr runner, QString repositoryPath, QString name)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    QStringList args {QStringLiteral("branch"), QStringLiteral("-d"), name};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(name), std::move(args));
 }
 
 QCoro::Task<GitResult> branchHead(GitRunner::Ptr runner, QString repositoryPath, QString name)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    QStringList args {QStringLiteral("rev-parse"), QStringLiteral("--verify"), name + QStringLiteral("^{commit}")};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(name), std::move(args));
 }
 
 QCoro::Task<GitResult> merge(GitRunner::Ptr runner, QString repositoryPath, QString branch)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    QStringList args {QStringLiteral("merge"), QStringLiteral("--no-edit"), branch};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(branch), std::move(args));
 }
 
 QCoro::Task<GitResult> abortMerge(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    return runGit(std::move(runner), std::move(repositoryPath), {QStringLiteral("merge"), QStringLiteral("--abort")});
 }
 
 QCoro::Task<GitResult> continueMerge(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    const QStringList mergeHeadArgs {
+        QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("MERGE_HEAD")};
+    if (!(co_await runner->git(repositoryPath, mergeHeadArgs)).ok())
+        co_return GitResult::refusal(kNoMerge);
+
+    const QStringList unmergedArgs {QStringLiteral("ls-files"), QStringLiteral("--unmerged"), QStringLiteral("-z")};
+    const GitResult unmerged = co_await runner->git(repositoryPath, unmergedArgs);
+    if (!unmerged.ok())
+        co_return unmerged;
+    if (!unmerged.stdOut.isEmpty())
+        co_return GitResult::refusal(kUnresolved);
+
+    const QStringList commitArgs {QStringLiteral("commit"), QStringLiteral("--no-edit")};
+    co_return co_await runner->git(repositoryPath, commitArgs);
 }
 
 QCoro::Task<GitResult> continueRevert(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    // An editor that exits at once accepts the message git prepared.
+    return runGit(std::move(runner), std::move(repositoryPath),
+        {QStringLiteral("-c"), QStringLiteral("core.editor=true"), QStringLiteral("revert"),
+            QStringLiteral("--continue")});
 }
 
 QCoro::Task<GitResult> abortRevert(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    return runGit(std::move(runner), std::move(repositoryPath), {QStringLiteral("revert"), QStringLiteral("--abort")});
 }
 
 QCoro::Task<GitResult> pull(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    return runGit(std::move(runner), std::move(repositoryPath), {QStringLiteral("pull"), QStringLiteral("--ff-only")});
 }
 
 QCoro::Task<GitResult> fetch(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    return runGit(std::move(runner), std::move(repositoryPath),
+        {QStringLiteral("fetch"), QStringLiteral("--all"), QStringLiteral("--prune")});
 }
 
 QCoro::Task<GitResult> push(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    return pushCurrentBranch(std::move(runner), std::move(repositoryPath), {}, kPushNoRemote);
 }
 
 QCoro::Task<GitResult> forcePushWithLease(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    return pushCurrentBranch(
+        std::move(runner), std::move(repositoryPath), {QStringLiteral("--force-with-lease")}, kForcePushNoRemote);
 }
 
 QCoro::Task<GitResult> createTag(GitRunner::Ptr runner, QString repositoryPath, QString name, QString message)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    QStringList args {QStringLiteral("tag"), QStringLiteral("-a"), name, QStringLiteral("-m"), message};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(name), std::move(args));
 }
 
 QCoro::Task<GitResult> pushTag(GitRunner::Ptr runner, QString repositoryPath, QString remote, QString name)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    // The tag travels as "refs/tags/<name>", which never starts with "-";
+    // the remote is the argument git could read as an option.
+    QStringList args {QStringLiteral("push"), remote, QStringLiteral("refs/tags/") + name};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(remote), std::move(args));
 }
 
 QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(GitRunner::Ptr runner, QString repositoryPath)
 {
+    const QStringList remoteArgs {QStringLiteral("remote")};
+    const GitResult remotes = co_await runner->git(repositoryPath, remoteArgs);
+    if (!remotes.ok())
+        co_return std::nullopt;
+    for (const QString &name : lineList(remotes.stdOut)) {
+        const QStringList urlArgs {QStringLiteral("remote"), QStringLiteral("get-url"), name};
+        const GitResult url = co_await runner->git(repositoryPath, urlArgs);
+        if (!url.ok())
+            continue;
+        const std::optional<QString> host = sshHost(url.stdOut.trimmed());
+        if (!host)
+            continue;
+        // Only the first SSH remote is probed.
+        GitResult result = co_await checkSshRemoteAccess(runner, repositoryPath, name);
+        co_return GitSshCheck {name, *host, std::move(result)};
+    }
     co_return std::nullopt;
 }
 
 std::optional<QString> sshHost(const QString &url)
 {
-    return std::nullopt;
+    const QUrl parsed(url);
+    const QString scheme = parsed.isValid() ? parsed.scheme().toLower() : QString();
+    if (scheme == QLatin1String("ssh") || scheme == QLatin1String("git+ssh")) {
+        const QString host = parsed.host();
+        return host.isEmpty() ? std::nullopt : std::optional<QString>(host);
+    }
+
+    // git's short form user@host:path has no scheme, but a URI parser reads
+    // "host:" as one; real schemes and drive letters are not hosts.
+    static const QStringList otherSchemes {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+        QStringLiteral("git"), QStringLiteral("ftp")};
+    static const QRegularExpression windowsDrive(QStringLiteral(R"(^[A-Za-z]:[\\/])"));
+    static const QRegularExpression shortForm(QStringLiteral(R"(^(?:[^@/]+@)?([^/:]+):.+$)"));
+    if (url.contains(QLatin1String("://")) || otherSchemes.contains(scheme) || windowsDrive.match(url).hasMatch())
+        return std::nullopt;
+    const QRegularExpressionMatch match = shortForm.match(url);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
 }
 
-}  // namespace corvane::branches
+} // namespace corvane::branches

@@ -34,7 +34,18 @@ int firstNumber(const QRegularExpression &pattern, const QString &text)
     return ok ? value : 0;
 }
 
-}  // namespace
+// The message of a failed branch or status listing. Only a listing that
+// failed has an error to show: a successful one's message would be its
+// output.
+QString listingFailure(const GitResult &branches, const GitResult &status)
+{
+    const QString statusMessage = status.ok() ? QString() : status.message();
+    if (!statusMessage.isEmpty() || branches.ok())
+        return statusMessage;
+    return branches.message();
+}
+
+} // namespace
 
 QList<GitBranch> parseBranches(const QString &output)
 {
@@ -131,7 +142,7 @@ bool isFullHash(QStringView text)
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 QList<GitGraphRow> parseGraphRows(const QString &output)
 {
@@ -144,11 +155,10 @@ QList<GitGraphRow> parseGraphRows(const QString &output)
             continue;
         GitGraphRow row;
         row.hash = fields.at(0).toString();
-        const QStringView parents = fields.at(1).trimmed();
-        if (!parents.isEmpty()) {
-            for (QStringView parent : parents.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                row.parents.append(parent.trimmed().toString());
-        }
+        static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+        const QString parents = fields.at(1).trimmed().toString();
+        if (!parents.isEmpty())
+            row.parents = parents.split(blanks, Qt::SkipEmptyParts);
         row.subject = fields.at(2).trimmed().toString();
         row.author = fields.at(3).trimmed().toString();
         row.date = parseIsoDate(fields.at(4));
@@ -183,7 +193,7 @@ QList<GitTag> parseTags(const QString &output)
         const QList<QStringView> fields = line.split(QChar(0));
         if (fields.size() < 2 || fields.at(0).isEmpty())
             continue;
-        tags.append(GitTag{fields.at(0).toString(), fields.at(1).toString()});
+        tags.append(GitTag {fields.at(0).toString(), fields.at(1).toString()});
     }
     return tags;
 }
@@ -202,7 +212,7 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     if (!QFileInfo(repositoryPath).isDir())
         throw GitError(kFolderNotFound + repositoryPath);
 
-    const QStringList insideArgs{QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree")};
+    const QStringList insideArgs {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree")};
     const GitResult inside = co_await runner->git(repositoryPath, insideArgs);
     if (!inside.ok()) {
         const QString message = inside.message();
@@ -213,29 +223,24 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
 
     // The seven listings start together: each task is eager and has its
     // process running before the next one is created.
-    const QStringList branchArgs{QStringLiteral("branch"),
-                                 QStringLiteral("--format=%(HEAD)%00%(refname:short)%00%(upstream:short)")};
-    const QStringList statusArgs{QStringLiteral("status"), QStringLiteral("--porcelain=v1"), QStringLiteral("--branch"),
-                                 QStringLiteral("--untracked-files=all"), QStringLiteral("-z")};
-    const QStringList logArgs{QStringLiteral("log"),    QStringLiteral("--all"),
-                              QStringLiteral("--topo-order"), QStringLiteral("-n"),
-                              QStringLiteral("5"),      QStringLiteral("--date=iso-strict"),
-                              QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
-    const QStringList remoteArgs{QStringLiteral("remote"), QStringLiteral("-v")};
-    const QStringList tagArgs{
-        QStringLiteral("tag"), QStringLiteral("--list"), QStringLiteral("--sort=-version:refname"),
+    const QStringList branchArgs {
+        QStringLiteral("branch"), QStringLiteral("--format=%(HEAD)%00%(refname:short)%00%(upstream:short)")};
+    const QStringList statusArgs {QStringLiteral("status"), QStringLiteral("--porcelain=v1"),
+        QStringLiteral("--branch"), QStringLiteral("--untracked-files=all"), QStringLiteral("-z")};
+    const QStringList logArgs {QStringLiteral("log"), QStringLiteral("--all"), QStringLiteral("--topo-order"),
+        QStringLiteral("-n"), QStringLiteral("5"), QStringLiteral("--date=iso-strict"),
+        QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
+    const QStringList remoteArgs {QStringLiteral("remote"), QStringLiteral("-v")};
+    const QStringList tagArgs {QStringLiteral("tag"), QStringLiteral("--list"),
+        QStringLiteral("--sort=-version:refname"),
         QStringLiteral("--format=%(refname:short)%00%(objectname:short)%00%(contents:subject)")};
-    const QStringList toplevelArgs{QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")};
-    QStringList graphArgs{QStringLiteral("log"),
-                          QStringLiteral("--all"),
-                          QStringLiteral("--reflog"),
-                          QStringLiteral("--topo-order"),
-                          QStringLiteral("--decorate"),
-                          QStringLiteral("--color=never"),
-                          QStringLiteral("--date=short"),
-                          QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"),
-                          QStringLiteral("-n"),
-                          QStringLiteral("60")};
+    const QStringList toplevelArgs {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")};
+    // --ignore-missing: a remembered head that gc has pruned (or one from
+    // another clone) is skipped instead of failing the whole graph.
+    QStringList graphArgs {QStringLiteral("log"), QStringLiteral("--all"), QStringLiteral("--reflog"),
+        QStringLiteral("--topo-order"), QStringLiteral("--decorate"), QStringLiteral("--color=never"),
+        QStringLiteral("--date=short"), QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"),
+        QStringLiteral("--ignore-missing"), QStringLiteral("-n"), QStringLiteral("60")};
     graphArgs.append(acceptedGraphRevisions(extraGraphRevisions));
 
     auto branchTask = runner->git(repositoryPath, branchArgs);
@@ -254,16 +259,14 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     const GitResult toplevelResult = co_await toplevelTask;
     const GitResult graphResult = co_await graphTask;
 
-    if (!branchResult.ok() || !statusResult.ok()) {
-        const QString statusMessage = statusResult.message();
-        throw GitError(statusMessage.isEmpty() ? branchResult.message() : statusMessage);
-    }
+    if (!branchResult.ok() || !statusResult.ok())
+        throw GitError(listingFailure(branchResult, statusResult));
 
     RepositorySnapshot snapshot;
     snapshot.branches = parseBranches(branchResult.stdOut);
 
-    const QStringList headArgs{QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("--short"),
-                               QStringLiteral("HEAD")};
+    const QStringList headArgs {
+        QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("--short"), QStringLiteral("HEAD")};
     const GitResult head = co_await runner->git(repositoryPath, headArgs);
     snapshot.currentBranch = head.ok() ? head.stdOut.trimmed() : QStringLiteral("HEAD");
 
@@ -282,10 +285,10 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     snapshot.path = toplevel.isEmpty() ? repositoryPath : toplevel;
     snapshot.name = repositoryDisplayName(snapshot.path);
 
-    const QStringList mergeArgs{QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("MERGE_HEAD")};
+    const QStringList mergeArgs {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("MERGE_HEAD")};
     snapshot.mergeInProgress = (co_await runner->git(repositoryPath, mergeArgs)).ok();
-    const QStringList revertArgs{QStringLiteral("rev-parse"), QStringLiteral("--verify"),
-                                 QStringLiteral("REVERT_HEAD")};
+    const QStringList revertArgs {
+        QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("REVERT_HEAD")};
     snapshot.revertInProgress = (co_await runner->git(repositoryPath, revertArgs)).ok();
 
     for (const GitBranch &branch : snapshot.branches) {
@@ -298,4 +301,4 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     co_return snapshot;
 }
 
-}  // namespace corvane::snapshot
+} // namespace corvane::snapshot

@@ -1,45 +1,193 @@
 #include "git/worktree.h"
 
-// Not implemented yet.
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
 namespace corvane::worktree {
+
+namespace {
+
+const QString kDiffFailed = QStringLiteral("Не удалось получить diff файла.");
+const QString kFileGone = QStringLiteral("Файл уже перемещён или удалён.");
+const QString kSymbolicLink = QStringLiteral("Символическая ссылка — текстовый diff недоступен.");
+const QString kTooLarge
+    = QStringLiteral("Файл больше 1 МБ. Для безопасности предпросмотр большого нового файла отключён.");
+const QString kBinary = QStringLiteral("Бинарный файл — текстовый diff недоступен.");
+const QString kPreviewLimited = QStringLiteral("… предпросмотр ограничен 1000 строками");
+
+constexpr qint64 kMaxPreviewBytes = 1048576;
+constexpr qsizetype kMaxPreviewLines = 1000;
+
+bool isRenameOrCopy(QStringView code)
+{
+    return code.contains(QLatin1Char('R')) || code.contains(QLatin1Char('C'));
+}
+
+// The source path of a staged rename whose new path is `path`, read from
+// `status --porcelain=v1 -z` output, where a rename's source follows it as
+// its own NUL-terminated entry.
+std::optional<QString> renameSource(const QString &statusOutput, const QString &path)
+{
+    const QList<QStringView> entries = QStringView(statusOutput).split(QChar(0));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QStringView entry = entries.at(i);
+        if (entry.size() < 4 || !isRenameOrCopy(entry.left(2)))
+            continue;
+        const bool follows = i + 1 < entries.size();
+        if (entry.at(0) == QLatin1Char('R') && entry.mid(3) == path && follows)
+            return entries.at(i + 1).toString();
+        ++i; // the source entry belongs to this one
+    }
+    return std::nullopt;
+}
+
+QStringList withOriginal(QStringList args, const GitChange &change)
+{
+    args << change.path;
+    if (change.originalPath)
+        args << *change.originalPath;
+    return args;
+}
+
+std::optional<QString> strictUtf8(const QByteArray &bytes)
+{
+    // A byte-order mark is file content and stays in the preview.
+    QStringDecoder decoder(
+        QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString newFileDiff(const QString &path, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    QStringList out {QStringLiteral("--- /dev/null"), QStringLiteral("+++ b/") + path,
+        QStringLiteral("@@ -0,0 +1,%1 @@").arg(lines.size())};
+    const qsizetype shown = std::min(lines.size(), kMaxPreviewLines);
+    out.reserve(shown + 4);
+    for (qsizetype i = 0; i < shown; ++i)
+        out << QStringLiteral("+") + lines.at(i).toString();
+    if (lines.size() > kMaxPreviewLines)
+        out << kPreviewLimited;
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QCoro::Task<GitResult> stageFile(GitRunner::Ptr runner, QString repositoryPath, QString path)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    const QStringList args {QStringLiteral("add"), QStringLiteral("--"), path};
+    co_return co_await runner->git(repositoryPath, args);
 }
 
 QCoro::Task<GitResult> unstageFile(GitRunner::Ptr runner, QString repositoryPath, QString path)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    if (!co_await hasHead(runner, repositoryPath)) {
+        // Nothing to reset to: take the path out of the index, keep the file.
+        const QStringList args {QStringLiteral("rm"), QStringLiteral("--cached"), QStringLiteral("--ignore-unmatch"),
+            QStringLiteral("--"), path};
+        co_return co_await runner->git(repositoryPath, args);
+    }
+    const QStringList statusArgs {QStringLiteral("status"), QStringLiteral("--porcelain=v1"), QStringLiteral("-z")};
+    const GitResult status = co_await runner->git(repositoryPath, statusArgs);
+    if (!status.ok())
+        co_return status;
+
+    // Resetting only the new side of a staged rename would leave the
+    // deletion of the old path staged on its own; reset both together.
+    QStringList args {QStringLiteral("reset"), QStringLiteral("HEAD"), QStringLiteral("--"), path};
+    if (const std::optional<QString> source = renameSource(status.stdOut, path))
+        args << *source;
+    co_return co_await runner->git(repositoryPath, args);
 }
 
 QCoro::Task<GitResult> stageAll(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    const QStringList args {QStringLiteral("add"), QStringLiteral("--all")};
+    co_return co_await runner->git(repositoryPath, args);
 }
 
 QCoro::Task<GitResult> unstageAll(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    QStringList args;
+    if (co_await hasHead(runner, repositoryPath))
+        args = QStringList {QStringLiteral("reset"), QStringLiteral("HEAD"), QStringLiteral("--")};
+    else
+        args = QStringList {QStringLiteral("rm"), QStringLiteral("--cached"), QStringLiteral("-r"),
+            QStringLiteral("--ignore-unmatch"), QStringLiteral("--"), QStringLiteral(".")};
+    co_return co_await runner->git(repositoryPath, args);
 }
 
 QCoro::Task<GitResult> commit(GitRunner::Ptr runner, QString repositoryPath, QString message)
 {
-    co_return GitResult::refusal(QStringLiteral("not implemented"));
+    // `-m` takes the next argument as its value, so a message beginning
+    // with "-" is never read as an option.
+    const QStringList args {QStringLiteral("commit"), QStringLiteral("-m"), message};
+    co_return co_await runner->git(repositoryPath, args);
 }
 
 QCoro::Task<GitFileDiff> diffFile(GitRunner::Ptr runner, QString repositoryPath, GitChange change)
 {
-    throw GitError(QStringLiteral("not implemented")); co_return {};
+    if (change.untracked())
+        co_return GitFileDiff {QString(), untrackedFileDiff(repositoryPath, change.path), true};
+
+    const QStringList diffOptions {QStringLiteral("--no-ext-diff"), QStringLiteral("--no-color"),
+        QStringLiteral("--unified=3"), QStringLiteral("--")};
+    const QStringList stagedArgs
+        = withOriginal(QStringList {QStringLiteral("diff"), QStringLiteral("--cached")} + diffOptions, change);
+    const QStringList unstagedArgs = withOriginal(QStringList {QStringLiteral("diff")} + diffOptions, change);
+    auto stagedTask = runner->git(repositoryPath, stagedArgs);
+    auto unstagedTask = runner->git(repositoryPath, unstagedArgs);
+    const GitResult staged = co_await stagedTask;
+    const GitResult unstaged = co_await unstagedTask;
+
+    for (const GitResult *result : {&staged, &unstaged}) {
+        if (!result->ok()) {
+            const QString message = result->message();
+            throw GitError(message.isEmpty() ? kDiffFailed : message);
+        }
+    }
+    co_return GitFileDiff {staged.stdOut, unstaged.stdOut, false};
 }
 
 QCoro::Task<bool> hasHead(GitRunner::Ptr runner, QString repositoryPath)
 {
-    co_return false;
+    const QStringList args {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("HEAD")};
+    co_return (co_await runner->git(repositoryPath, args)).ok();
 }
 
 QString untrackedFileDiff(const QString &repositoryPath, const QString &path)
 {
-    return {};
+    const QString filePath = repositoryPath + QLatin1Char('/') + path;
+    const QFileInfo info(filePath);
+    if (!info.exists())
+        return kFileGone;
+    if (info.isSymLink())
+        return kSymbolicLink;
+    if (info.size() > kMaxPreviewBytes)
+        return kTooLarge;
+
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw GitError(path + QStringLiteral(": ") + file.errorString());
+    // One byte past the limit tells a file that grew since it was measured.
+    const QByteArray bytes = file.read(kMaxPreviewBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw GitError(path + QStringLiteral(": ") + file.errorString());
+    if (bytes.size() > kMaxPreviewBytes)
+        return kTooLarge;
+
+    const std::optional<QString> text = strictUtf8(bytes);
+    if (!text)
+        return kBinary;
+    return newFileDiff(path, *text);
 }
 
-}  // namespace corvane::worktree
+} // namespace corvane::worktree
