@@ -1,11 +1,53 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace corvane {
+
+// Russian is the source language: code writes Russian texts or translation
+// keys, and they are turned into the user's language only when shown.
+enum class Language { Russian, Ukrainian, English };
+
+// "ru", "uk" or "en", as stored in the settings and sent to the web site.
+QString languageCode(Language language);
+
+// The interface language a locale asks for. Only English and Ukrainian are
+// honoured; every other language reads Russian.
+Language languageOf(const QLocale &locale);
+
+class AppLanguage {
+public:
+    // Shows `text` in the current language. `text` may be a translation key,
+    // a Russian source text (an older wording shows the current one, also in
+    // Russian), a key followed by ":" or a line break and details, or one of
+    // the dynamic Russian messages the rules know. Anything else, such as a
+    // message git printed or a path, comes back unchanged.
+    //
+    // An absent override means the process-wide flag; Ukrainian wins when
+    // both ask for a language.
+    static QString localize(const QString &text, std::optional<bool> englishOverride = std::nullopt,
+        std::optional<bool> ukrainianOverride = std::nullopt);
+    static QString localize(const QString &text, Language language);
+    // For a view that follows its own locale rather than the process flags.
+    static QString localize(const QString &text, const QLocale &locale);
+
+    // The root state sets these whenever the language preference or, without
+    // one, the platform's language changes. Both start false (Russian).
+    static void setProcessFlags(bool english, bool ukrainian);
+    static bool englishFlag();
+    static bool ukrainianFlag();
+    static Language fromFlags(bool english, bool ukrainian);
+};
+
+// Picks one of three inline texts, for wording that is not in the tables.
+QString setupText(Language language, const QString &russian, const QString &ukrainian, const QString &english);
+QString setupText(const QLocale &locale, const QString &russian, const QString &ukrainian, const QString &english);
 
 // The Russian source text stored under a translation key, or the key itself
 // when the table has no such entry. Services use it to build refusals.
 QString sourceText(const QString &key);
 
-}  // namespace corvane
+} // namespace corvane

@@ -1,0 +1,706 @@
+#include "app/localization.h"
+#include "app/localization_tables.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+// Readable failure messages; internal so that no other test program clashes.
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace corvane {
+namespace {
+
+QString fromView(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const Language kAllLanguages[] = {Language::Russian, Language::Ukrainian, Language::English};
+
+// Every test starts and ends with the process in Russian, as the application does.
+class Localization : public ::testing::Test {
+protected:
+    void SetUp() override { AppLanguage::setProcessFlags(false, false); }
+    void TearDown() override { AppLanguage::setProcessFlags(false, false); }
+};
+
+// Messages assembled at run time. A null expectation means the text stays
+// as it is (Russian) in that language.
+struct DynamicCase {
+    const char *russian;
+    const char *ukrainian;
+    const char *english;
+};
+
+const DynamicCase kDynamicCases[] = {
+    {"В индексе: 3 из 10", "В індексі: 3 із 10", "Staged: 3 of 10"},
+    {"12 файлов изменено", "Змінено файлів: 12", "12 files changed"},
+    {"4 веток  ·  7 изменений", "4 гілок · 7 змін", "4 branches · 7 changes"},
+    // Only the sidebar's exact spacing is recognised.
+    {"4 веток · 7 изменений", nullptr, nullptr},
+    {"Удалена: feature/x", "Видалено: feature/x", "Deleted: feature/x"},
+    {"Ветка «topic» будет влита в «main».", "Гілку «topic» буде злито до «main».",
+        "Branch “topic” will be merged into “main”."},
+    {"Удалить ветку old", "Видалити гілку old", "Delete branch old"},
+    {"Тег v1.0.0 создан", "Тег v1.0.0 створено", "Tag v1.0.0 created"},
+    {"Тег v1.0.0 отправлен в origin", "Тег v1.0.0 надіслано до origin", "Tag v1.0.0 pushed to origin"},
+    {"Ветка topic слита в main", "Гілку topic злито до main", "Branch topic merged into main"},
+    {"И ещё 3 тегов", "І ще тегів: 3", "And 3 more tags"},
+    {"Тег будет создан на текущем коммите (main).", "Тег буде створено на поточному коміті (main).",
+        "The tag will be created at the current commit (main)."},
+    {"Ветка «main» будет перемещена к коммиту abc1234 — Fix: the «parser».\n\nВсе более новые коммиты исчезнут из "
+     "истории этой локальной ветки. Удалённая ветка не изменится. Продолжить?",
+        "Гілку «main» буде переміщено до коміту abc1234 — Fix: the «parser»?\n\nУсі новіші коміти зникнуть з історії "
+        "цієї локальної гілки. Віддалена гілка не зміниться.",
+        "Move branch “main” to commit abc1234 — Fix: the «parser»?\n\nAll newer commits will disappear from this local "
+        "branch history. The remote branch will not change."},
+    {"Локальная ветка «old» будет удалена. Git не удалит её, если в ней есть неслитые коммиты.", nullptr,
+        "Local branch “old” will be deleted. Git will refuse if it contains unmerged commits."},
+    {"Git-команда не завершилась за 120 сек.", nullptr, "Git command did not finish within 120 seconds."},
+    // A pattern covers the whole text: a trailing line break is not ignored.
+    {"Git-команда не завершилась за 120 сек.\n", nullptr, nullptr},
+    {"В индексе: 3 из 10\n", nullptr, nullptr},
+    {"Не удалось загрузить историю: boom", "Не вдалося завантажити історію: boom", "Could not load history: boom"},
+    {"Не удалось обновить состояние репозитория: gone", "Не вдалося оновити стан репозиторію: gone",
+        "Could not refresh repository state: gone"},
+    // After a command's own message the reload failure is not at the start, so nothing applies.
+    {"Готово\nНе удалось обновить состояние репозитория: gone", nullptr, nullptr},
+    {"Не удалось выбрать папку: denied", "Не вдалося вибрати теку: denied", "Could not select folder: denied"},
+    {"Откат отменён: локальный игнорируемый файл может быть перезаписан: build/out",
+        "Відкіт скасовано: локальний ігнорований файл може бути перезаписано: build/out",
+        "Rollback cancelled: a local ignored file could be overwritten: build/out"},
+    {"Не удалось открыть выбор папки: portal", "Не вдалося відкрити вибір теки: portal",
+        "Could not open folder picker: portal"},
+    {"Папка не найдена: /tmp/gone", "Теку не знайдено: /tmp/gone", "Folder not found: /tmp/gone"},
+    {"Не удалось открыть diff: bad", "Не вдалося відкрити diff: bad", "Could not open diff: bad"},
+    {"Не удалось проверить доступ к remote «origin» по SSH (example.org). Проверьте интернет, SSH-ключ и права "
+     "доступа к репозиторию.",
+        nullptr,
+        "Could not verify access to remote “origin” over SSH (example.org). Check your internet connection, SSH key, "
+        "and repository permissions."},
+    {"3. Проверьте доступ командой ssh -T git@example.org, затем убедитесь, что remote использует SSH URL.", nullptr,
+        "3. Test access with ssh -T git@example.org, then make sure the remote uses an SSH URL."},
+    {"Не удалось проверить SSH-доступ к example.org.", nullptr, "Could not verify SSH access to example.org."},
+    {"Добавляю docs/my notes.txt в индекс…", "Додаю docs/my notes.txt до індексу…", "Staging docs/my notes.txt…"},
+    {"Убираю a b.txt из индекса…", "Прибираю a b.txt з індексу…", "Unstaging a b.txt…"},
+    // Lead-in and ending overlap: there is no path to keep.
+    {"Добавляю в индекс…", nullptr, nullptr},
+    {"Не удалось открыть создание ветки: x", nullptr, "Could not open branch creation: x"},
+    {"Не удалось открыть окно клонирования: x", nullptr, "Could not open the clone dialog: x"},
+    {"Создаю тег v2…", "Створюю тег v2…", "Creating tag v2…"},
+    {"Отправляю тег v2…", "Надсилаю тег v2…", "Pushing tag v2…"},
+    {"Сливаю ветку topic…", "Зливаю гілку topic…", "Merging branch topic…"},
+    {"Откатываю ветку к abc1234…", nullptr, "Resetting branch to abc1234…"},
+};
+
+TEST_F(Localization, DynamicMessagesFollowTheRulesOfEachLanguage)
+{
+    for (const DynamicCase &c : kDynamicCases) {
+        const QString russian = u8(c.russian);
+        SCOPED_TRACE(c.russian);
+        EXPECT_EQ(AppLanguage::localize(russian, Language::Russian), russian);
+        EXPECT_EQ(AppLanguage::localize(russian, Language::Ukrainian), c.ukrainian ? u8(c.ukrainian) : russian);
+        EXPECT_EQ(AppLanguage::localize(russian, Language::English), c.english ? u8(c.english) : russian);
+    }
+}
+
+TEST_F(Localization, SearchRateLimitsAreTranslatedByTheirLeadIn)
+{
+    for (const char *russian :
+        {"Слишком частый поиск. Повторите через 12", "Сервис ограничил поиск. Повторите через 12"}) {
+        const QString text = u8(russian) + u8(" сек.");
+        EXPECT_TRUE(AppLanguage::localize(text, Language::English)
+                        .startsWith(u8("Search rate limit reached. Try again in 12")));
+        EXPECT_EQ(AppLanguage::localize(text, Language::Ukrainian), text);
+    }
+}
+
+// Rows whose exact bytes other code relies on: fragments are glued into
+// sentences, so their blanks and quotation marks must survive.
+struct TellingRow {
+    const char *key;
+    const char *russian;
+    const char *ukrainian;
+    const char *english;
+};
+
+const TellingRow kTellingRows[] = {
+    {"done", "Готово", "Готово", "Done"},
+    {"cancel", "Отмена", "Скасувати", "Cancel"},
+    {"delete", "Удалить", "Видалити", "Delete"},
+    {"theCommandFailed", "Команда завершилась с ошибкой.", "Команда завершилася з помилкою.", "The command failed."},
+    {"operationRunning", "Выполняю операцию…", "Виконую операцію…", "Running operation…"},
+    {"gitIsNotInstalledOrWasNotFound", "Git не установлен или не найден в PATH.",
+        "Git не встановлено або не знайдено в PATH.", "Git is not installed or was not found in PATH."},
+    {"merge", "Выполнить слияние", "Виконати злиття", "Merge"},
+    {"merge2", "Слияние", "Злиття", "Merge"},
+    {"push", "Опубликовать", "Опублікувати", "Push"},
+    {"deleteBranch", "Удалить ветку?", "Видалити гілку?", "Delete branch?"},
+    {"deleteBranch2", "Удалить ветку ", "Видалити гілку ", "Delete branch "},
+    {"branch", "Ветка «", "Гілку «", "Branch “"},
+    {"willBeMergedInto", "» будет влита в «", "» буде злито до «", "” will be merged into “"},
+    {"theLocalBranch", "Локальная ветка «", "Локальну гілку «", "The local branch “"},
+    {"willBeDeletedGitWillRefuseIfIt", "» будет удалена. Git не удалит её, если в ней есть неслитые коммиты.",
+        "» буде видалено. Git не видалить її, якщо в ній є незлиті коміти.",
+        "” will be deleted. Git will refuse if it contains unmerged commits."},
+    {"deleted", "Удалена: ", "Видалено: ", "Deleted: "},
+    {"recentREPOSITORIES", "НЕДАВНИЕ РЕПОЗИТОРИИ", "НЕДАВНІ РЕПОЗИТОРІЇ", "RECENT REPOSITORIES"},
+    {"corvaneVersion", "Corvane  ·  0.6.0", "Corvane  ·  0.6.0", "Corvane  ·  0.6.0"},
+    {"starterFileExists", "Файл уже существует. Отключите его создание или выберите другую папку",
+        "Файл уже існує. Вимкніть його створення або виберіть іншу теку",
+        "File already exists. Disable its creation or choose another folder"},
+    {"repositoryCreatedPartially",
+        "Репозиторий создан, но завершить настройку не удалось. Созданные файлы сохранены; проверьте изменения перед "
+        "следующим коммитом.",
+        "Репозиторій створено, але завершити налаштування не вдалося. Створені файли збережено; перевірте зміни перед "
+        "наступним комітом.",
+        "The repository was created, but setup could not finish. Created files were kept; review the changes before "
+        "your next commit."},
+    {"couldNotVerifySSHAccessTo", "Не удалось проверить SSH-доступ к ", "Не вдалося перевірити SSH-доступ до ",
+        "Could not verify SSH access to "},
+    {"resettingBranchTo", "Откатываю ветку к ", "Відкочую гілку до ", "Resetting branch to "},
+    {"theTagWillBeCreatedAtTheCurrent2", "Тег будет создан на текущем коммите (",
+        "Тег буде створено на поточному коміті (", "The tag will be created at the current commit ("},
+};
+
+TEST_F(Localization, TellingRowsKeepTheirExactText)
+{
+    for (const TellingRow &row : kTellingRows) {
+        SCOPED_TRACE(row.key);
+        const QString key = u8(row.key);
+        EXPECT_EQ(AppLanguage::localize(key, Language::Russian), u8(row.russian));
+        EXPECT_EQ(AppLanguage::localize(key, Language::Ukrainian), u8(row.ukrainian));
+        EXPECT_EQ(AppLanguage::localize(key, Language::English), u8(row.english));
+        EXPECT_EQ(sourceText(key), u8(row.russian));
+    }
+}
+
+TEST_F(Localization, KeysAndIndexedRussianTextsShowTheLanguagesText)
+{
+    QSet<QString> unindexed;
+    for (std::u16string_view key : l10n::keysWithoutIndexEntry())
+        unindexed.insert(fromView(key));
+    for (const l10n::OlderWording &older : l10n::olderWordings())
+        unindexed.insert(fromView(older.key));
+
+    for (const l10n::Entry &entry : l10n::entries()) {
+        const QString key = fromView(entry.key);
+        SCOPED_TRACE(key.toStdString());
+        const QString texts[] = {fromView(entry.russian), fromView(entry.ukrainian), fromView(entry.english)};
+        for (Language language : kAllLanguages) {
+            const QString &expected = texts[int(language)];
+            EXPECT_EQ(AppLanguage::localize(key, language), expected);
+            if (!unindexed.contains(key)) {
+                EXPECT_EQ(AppLanguage::localize(texts[0], language), expected);
+            }
+        }
+    }
+    // The examples the feature is usually explained with.
+    EXPECT_EQ(AppLanguage::localize(u8("cancel"), Language::Ukrainian), u8("Скасувати"));
+    EXPECT_EQ(AppLanguage::localize(u8("Отмена"), Language::Ukrainian), u8("Скасувати"));
+}
+
+TEST_F(Localization, OlderWordingsShowTheCurrentTextInEveryLanguage)
+{
+    struct Older {
+        const char *older;
+        const char *key;
+        const char *current;
+        const char *english;
+    };
+    const Older cases[] = {
+        {"Нет upstream", "noUpstreamBranch", "Нет отслеживаемой ветки", "No upstream branch"},
+        {"Заменить историю remote", "replaceRemoteHistory", "Заменить историю удалённой ветки",
+            "Replace remote history"},
+        {"Отметьте файлы для коммита · нажмите на имя, чтобы увидеть diff", "selectFilesToCommitClickAFilenameTo",
+            "Отметьте файлы для коммита · нажмите на имя, чтобы увидеть изменения",
+            "Select files to commit · click a filename to view its diff"},
+        {"Есть неразрешённые конфликты. Откройте diff, исправьте файлы во внешнем редакторе и добавьте их в индекс.",
+            "thereAreUnresolvedConflictsOpenTheDiffResolve",
+            "Есть неразрешённые конфликты. Нажмите на конфликтный файл, выберите или отредактируйте результат, затем "
+            "сохраните его и завершите операцию.",
+            "There are unresolved conflicts. Open a conflicted file, choose or edit the result, save it, then complete "
+            "the operation."},
+        {"Незакоммиченные изменения", "uncommittedChanges", "Изменения без коммита", "Uncommitted changes"},
+        {"Рабочая копия чистая", "workingTreeIsClean", "Нет изменений в рабочем дереве", "Working tree is clean"},
+    };
+    for (const Older &c : cases) {
+        SCOPED_TRACE(c.older);
+        EXPECT_EQ(AppLanguage::localize(u8(c.older), Language::Russian), u8(c.current));
+        EXPECT_EQ(AppLanguage::localize(u8(c.older), Language::English), u8(c.english));
+        EXPECT_EQ(AppLanguage::localize(u8(c.older), Language::Ukrainian),
+            AppLanguage::localize(u8(c.key), Language::Ukrainian));
+        EXPECT_EQ(sourceText(u8(c.key)), u8(c.current));
+    }
+}
+
+TEST_F(Localization, PrefixKeysTranslateTheKeyAndKeepTheDetails)
+{
+    struct Case {
+        const char *text;
+        Language language;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"starterFileExists: README.md", Language::English,
+            "File already exists. Disable its creation or choose another folder: README.md"},
+        {"starterFileExists: README.md", Language::Russian,
+            "Файл уже существует. Отключите его создание или выберите другую папку: README.md"},
+        {"starterFileExists: README.md", Language::Ukrainian,
+            "Файл уже існує. Вимкніть його створення або виберіть іншу теку: README.md"},
+        {"repositoryCreatedPartially\nfatal: unable to write index", Language::English,
+            "The repository was created, but setup could not finish. Created files were kept; review the changes "
+            "before your next commit.\nfatal: unable to write index"},
+        {"repositoryCreatedPartially\nfatal: x", Language::Ukrainian,
+            "Репозиторій створено, але завершити налаштування не вдалося. Створені файли збережено; перевірте зміни "
+            "перед наступним комітом.\nfatal: x"},
+        // Only ":" or a line break ends the key.
+        {"starterFileExists README.md", Language::English, "starterFileExists README.md"},
+        {"starterFileExistsNow: x", Language::English, "starterFileExistsNow: x"},
+        {"see starterFileExists: x", Language::English, "see starterFileExists: x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(AppLanguage::localize(u8(c.text), c.language), u8(c.expected));
+    }
+}
+
+TEST_F(Localization, OverridesWinOverTheProcessFlagsAndUkrainianWinsOverEnglish)
+{
+    const QString cancel = u8("cancel");
+    EXPECT_EQ(AppLanguage::localize(cancel), u8("Отмена"));
+
+    AppLanguage::setProcessFlags(true, false);
+    EXPECT_EQ(AppLanguage::localize(cancel), u8("Cancel"));
+    EXPECT_EQ(AppLanguage::localize(cancel, false), u8("Отмена"));
+    EXPECT_EQ(AppLanguage::localize(cancel, std::nullopt, true), u8("Скасувати"));
+
+    AppLanguage::setProcessFlags(true, true);
+    EXPECT_EQ(AppLanguage::localize(cancel), u8("Скасувати"));
+    EXPECT_EQ(AppLanguage::localize(cancel, std::nullopt, false), u8("Cancel"));
+    EXPECT_EQ(AppLanguage::localize(cancel, false, false), u8("Отмена"));
+
+    // The flags alone decide for a caller that passes nothing.
+    AppLanguage::setProcessFlags(false, true);
+    EXPECT_EQ(AppLanguage::localize(cancel, true), u8("Скасувати"));
+    EXPECT_EQ(AppLanguage::localize(u8("Добавляю a.txt в индекс…")), u8("Додаю a.txt до індексу…"));
+}
+
+TEST_F(Localization, TextNoTableOrRuleKnowsComesBackUnchanged)
+{
+    const char *texts[] = {
+        "",
+        "fatal: not a git repository (or any of the parent directories): .git",
+        "/home/user/Проекты/corvane",
+        "Какая-то другая русская фраза",
+        "Удалена:",
+        "Cancel",
+        "Ошибка чтения Git: broken pipe",
+        "Проверка SSH превысила лимит времени в 12 секунд.",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        for (Language language : kAllLanguages)
+            EXPECT_EQ(AppLanguage::localize(u8(text), language), u8(text));
+    }
+    EXPECT_EQ(sourceText(u8("noSuchKey")), u8("noSuchKey"));
+}
+
+TEST_F(Localization, InlineChoiceAndViewLocaleFollowTheLocalesLanguage)
+{
+    struct Case {
+        QLocale locale;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "ru"},
+        {QLocale(QLocale::Russian, QLocale::Russia), "ru"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "en"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "en"},
+        {QLocale(QLocale::Ukrainian, QLocale::Ukraine), "uk"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(setupText(c.locale, u8("ru"), u8("uk"), u8("en")), u8(c.expected));
+        EXPECT_EQ(languageCode(languageOf(c.locale)), u8(c.expected));
+    }
+    // A view in its own locale ignores the process flags.
+    AppLanguage::setProcessFlags(true, false);
+    EXPECT_EQ(AppLanguage::localize(u8("cancel"), QLocale(QLocale::Ukrainian)), u8("Скасувати"));
+    EXPECT_EQ(AppLanguage::localize(u8("cancel"), QLocale(QLocale::German)), u8("Отмена"));
+}
+
+// The 275 keys other parts of the application name. Kept here as a list of
+// its own so that a key lost from the tables is noticed.
+const char *const kKnownKeys[] = {
+    "abortMerge",
+    "abortRevert",
+    "abortRevertWarning",
+    "abortTheCurrentMerge",
+    "abortingMerge",
+    "addRepositoryReadme",
+    "alreadyStaged",
+    "applicationLocation",
+    "applyStash",
+    "binaryFileTextDiffIsUnavailable",
+    "branch",
+    "branchCreated",
+    "branchDeletedEventAddedToTheGraph",
+    "branchGraph",
+    "branchHistoryWillAppearAfterTheFirstCommit",
+    "branchName",
+    "branchPoint",
+    "branchSwitched",
+    "branchToMerge",
+    "branchUpdated",
+    "branches",
+    "cancel",
+    "cannotDeleteTheCurrentBranch",
+    "cannotPushSwitchToALocalBranchFirst",
+    "changes",
+    "changesPushed",
+    "changesStaged",
+    "checkYourSSHConnection",
+    "chooseADestinationFolder",
+    "chooseAFolderToCloneTheProjectInto",
+    "chooseDestinationFolder",
+    "chooseFolder",
+    "chooseGitHubAndOrGitLabToSearch",
+    "chooseMergeParent",
+    "chooseRepositoryFolder",
+    "chooseRepositoryPath",
+    "chooseTheProjectRootFolderCorvaneWillCheck",
+    "clean",
+    "cleanWorkingTreeRequired",
+    "clone",
+    "cloneFromURL",
+    "cloneRepository",
+    "cloningRepository",
+    "close",
+    "comingSoon",
+    "commitActions",
+    "commitCreated",
+    "commitHistory",
+    "commitMessage",
+    "commitMessageLabel",
+    "commitOrDiscardYourUncommittedChangesFirst",
+    "comparisonParent",
+    "componentLicenses",
+    "configureAnUpstreamOrOriginRemoteBeforeUsing",
+    "configureAuthorBeforeInit",
+    "confirmRevert",
+    "conflict",
+    "connecting",
+    "continueRevert",
+    "copyPreview",
+    "copyrightHolder",
+    "copyrightHolderHint",
+    "copyrightHolderRequired",
+    "corvaneUsesGitToWorkWithRepositoriesInstall",
+    "corvaneVersion",
+    "corvaneWillCreateAFolderNamedAfterThe",
+    "couldNotLoadCommitHistory",
+    "couldNotLoadHistory",
+    "couldNotLoadResults",
+    "couldNotLoadTheFileDiff",
+    "couldNotOpenTheFolderPicker",
+    "couldNotReachTheServiceCheckYourInternet",
+    "couldNotVerifySSHAccessTo",
+    "couldNotVerifyTheGitRepositoryInThis",
+    "create",
+    "createAVersionTagFirst",
+    "createBranch",
+    "createCommit",
+    "createInitialCommit",
+    "createRepository",
+    "createTag",
+    "creatingBranch",
+    "creatingCommit",
+    "currentBranch",
+    "currentBranchMovedToTheSelectedCommit",
+    "currentPROJECT",
+    "darkTheme",
+    "delete",
+    "deleteBranch",
+    "deleteBranch2",
+    "deleted",
+    "doNotPutAPasswordOrTokenIn",
+    "documentation",
+    "done",
+    "dropStash",
+    "dropStashWarning",
+    "emptyStashes",
+    "enterABranchName",
+    "enterAKeywordAndSelectSearch",
+    "enterAVersionForExampleV100",
+    "enterTheRepositoryHTTPSOrSSHURL",
+    "fetchingUpdates",
+    "fileStaged",
+    "fileUnstaged",
+    "finishGitOperationFirst",
+    "focusCommitShortcut",
+    "forExampleZentroGameEngineCli",
+    "gitCouldNotCloneTheRepository",
+    "gitIsNotInstalledOrWasNotFound",
+    "gitMadeClearer",
+    "gitMustBeInstalledAndAvailableInPATH",
+    "gitNotFound",
+    "gitReturnedAFilenameOrTextThatIs",
+    "gitWillAbortTheUnfinishedMergeSaveAny",
+    "gotIt",
+    "graph",
+    "ifYouDoNotWantToConfigureSSH",
+    "ignoredFilesWouldBeOverwritten",
+    "includeFileInCommit",
+    "includeUntracked",
+    "indexCleared",
+    "initExplanation",
+    "initialBranch",
+    "initialCommitHint",
+    "invalidCommit",
+    "invalidStarterFile",
+    "keepAsIs",
+    "keyboardShortcuts",
+    "language",
+    "lightTheme",
+    "loadMore",
+    "mainlineParent",
+    "makeSureTheConflictIsResolvedAndConflict",
+    "markConflictResolvedAndStageFile",
+    "merge",
+    "merge2",
+    "mergeAborted",
+    "mergeBranch",
+    "mergeBranches",
+    "mergeInProgress",
+    "mergeRevertWarning",
+    "message",
+    "message1CreateAKeyIfYouDoNot",
+    "message2AddTheContentsOfSshIdEd25519",
+    "more",
+    "navigationMenu",
+    "newBranch",
+    "newFile",
+    "newVersionTag",
+    "noBranchesFound",
+    "noChangesFoundForThisFile",
+    "noChangesToStash",
+    "noCommitFiles",
+    "noCommitsYet",
+    "noRemoteIsConfiguredForPushingTags",
+    "noRepositoryGitignore",
+    "noRepositoryLicense",
+    "noResultsFound",
+    "noTagsYetCreateATagToMark",
+    "noUpstreamBranch",
+    "openAGitRepositoryFirst",
+    "openALocalProjectAndManageBranchesChanges",
+    "openALocalRepository",
+    "openAProjectFolderOrCloneARepository",
+    "openBranchGraph",
+    "openHistory",
+    "openRepositoryShortcut",
+    "openingRepository",
+    "operationRunning",
+    "parentFolder",
+    "patchTruncated",
+    "popStash",
+    "popStashWarning",
+    "previewLimitedTo1000Lines",
+    "previewRepositoryFiles",
+    "privacyPolicy",
+    "profile",
+    "projectSearch",
+    "publish",
+    "pullingChanges",
+    "push",
+    "pushTag",
+    "pushingChanges",
+    "quickSetup",
+    "recentREPOSITORIES",
+    "recentlyOpenedProjectsWillAppearHere",
+    "refresh",
+    "refreshRepositoryShortcut",
+    "releaseDescription",
+    "releaseTag",
+    "removeFromRecent",
+    "replaceRemoteHistory",
+    "repository",
+    "repositoryAlreadyExists",
+    "repositoryCloned",
+    "repositoryCreatedPartially",
+    "repositoryFolder",
+    "repositoryGitignore",
+    "repositoryLicense",
+    "repositoryReadmeHint",
+    "resetBranch",
+    "resetIsAvailableOnlyOnALocalBranch",
+    "resetTheCurrentBranch",
+    "resetToThisCommit",
+    "resettingBranchTo",
+    "resolveConflict",
+    "resolveConflictsFirst",
+    "retry",
+    "revertAction",
+    "revertCommit",
+    "revertExplanation",
+    "revertInProgress",
+    "revertNeedsBranch",
+    "rollbackPushedToTheRemoteBranch",
+    "safelyUpdatingTheRemoteBranch",
+    "save",
+    "saveStash",
+    "search",
+    "searchFailedCheckYourInternetConnection",
+    "searchMatchesInProjectNamesAndTopicsResults",
+    "searchPublicProjects",
+    "selectFilesToCommitClickAFilenameTo",
+    "settings",
+    "showingCachedResults",
+    "stageAll",
+    "stageFile",
+    "stageFileLabel",
+    "stagingChanges",
+    "starterFileExists",
+    "stashActions",
+    "stashAppliedButRetained",
+    "stashHelp",
+    "stashMessage",
+    "stashNeedsFirstCommit",
+    "stashNoLongerExists",
+    "stashRestoreHelp",
+    "stashTitle",
+    "switchingBranch",
+    "symbolicLinkTextDiffIsUnavailable",
+    "syncStatus",
+    "tagName",
+    "termsOfService",
+    "theCommandFailed",
+    "theFileHasBeenMovedOrDeleted",
+    "theFileIsLargerThan1MBPreview",
+    "theLocalBranch",
+    "theRemoteBranchHasNewerCommits",
+    "theSelectedCommitIsNotPartOfThe",
+    "theSelectedCommitWasNotFound",
+    "theSelectedFolderIsNotInsideAGit",
+    "theServiceRateLimitedTheSearchTryAgain",
+    "theTagWillBeCreatedAtTheCurrent",
+    "theTagWillBeCreatedAtTheCurrent2",
+    "theTagWillBePushedToTheRemote",
+    "thereAreUnresolvedConflictsOpenTheDiffResolve",
+    "thereIsNoOtherLocalBranchToMerge",
+    "thisBranchHasNoUpstreamAddTheOrigin",
+    "thisRepositoryHasNoCommitsYet",
+    "turnOffToUseTheLightTheme",
+    "uncommittedChanges",
+    "unstageAll",
+    "unstagingChanges",
+    "updatesFetched",
+    "userGuide",
+    "versionTag",
+    "versionTags",
+    "viewChanges",
+    "viewFileDiff",
+    "waitForTheCurrentOperationToFinish",
+    "whatChangedInThisVersion",
+    "willBeDeletedGitWillRefuseIfIt",
+    "willBeMergedInto",
+    "workingTree",
+    "workingTreeIsClean",
+    "workspace",
+};
+
+TEST(LocalizationTables, AreCompleteAndConsistent)
+{
+    QSet<QString> keys;
+    for (const l10n::Entry &entry : l10n::entries()) {
+        const QString key = fromView(entry.key);
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_FALSE(keys.contains(key)) << "duplicate key";
+        keys.insert(key);
+        EXPECT_FALSE(entry.russian.empty());
+        EXPECT_FALSE(entry.ukrainian.empty());
+        EXPECT_FALSE(entry.english.empty());
+    }
+    EXPECT_EQ(keys.size(), 275);
+
+    QSet<QString> known;
+    for (const char *key : kKnownKeys)
+        known.insert(u8(key));
+    EXPECT_EQ(known.size(), 275);
+    EXPECT_EQ(known, keys);
+
+    QHash<QString, QString> russianOf;
+    for (const l10n::Entry &entry : l10n::entries())
+        russianOf.insert(fromView(entry.key), fromView(entry.russian));
+
+    // Rebuild the index: every key gets its Russian text, except keys named
+    // only directly and keys that keep an older wording instead.
+    QSet<QString> unindexed;
+    for (std::u16string_view key : l10n::keysWithoutIndexEntry()) {
+        EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
+        unindexed.insert(fromView(key));
+    }
+    EXPECT_EQ(unindexed.size(), 23);
+
+    QHash<QString, QString> index;
+    auto add = [&](const QString &russian, const QString &key) {
+        EXPECT_FALSE(index.contains(russian)) << "two keys share " << russian.toStdString();
+        index.insert(russian, key);
+    };
+    for (const l10n::OlderWording &older : l10n::olderWordings()) {
+        const QString key = fromView(older.key);
+        EXPECT_TRUE(keys.contains(key)) << key.toStdString();
+        EXPECT_FALSE(unindexed.contains(key));
+        unindexed.insert(key);
+        add(fromView(older.russian), key);
+    }
+    for (const l10n::Entry &entry : l10n::entries()) {
+        if (!unindexed.contains(fromView(entry.key)))
+            add(fromView(entry.russian), fromView(entry.key));
+    }
+    EXPECT_EQ(index.size(), 252);
+    qsizetype older = 0;
+    for (auto it = index.cbegin(); it != index.cend(); ++it) {
+        EXPECT_TRUE(keys.contains(it.value()));
+        older += russianOf.value(it.value()) != it.key() ? 1 : 0;
+    }
+    EXPECT_EQ(older, 6);
+
+    for (std::u16string_view key : l10n::prefixKeys())
+        EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
+}
+
+TEST(LocalizationTables, PatternsCompileAndTheirResultsNameExistingGroups)
+{
+    for (const auto &rules : {l10n::ukrainianRules(), l10n::englishRules()}) {
+        for (const l10n::Rule &rule : rules) {
+            if (rule.kind != l10n::RuleKind::Pattern)
+                continue;
+            const QRegularExpression pattern(fromView(rule.match));
+            SCOPED_TRACE(pattern.pattern().toStdString());
+            ASSERT_TRUE(pattern.isValid()) << pattern.errorString().toStdString();
+            static const QRegularExpression group(QStringLiteral("\\\\(\\d)"));
+            for (const auto &m : group.globalMatch(fromView(rule.result)))
+                EXPECT_LE(m.captured(1).toInt(), pattern.captureCount());
+        }
+    }
+}
+
+} // namespace
+} // namespace corvane
