@@ -1,18 +1,17 @@
 #include "views/ui_text.h"
 
+#include "app/localization.h"
+
 namespace corvane {
 
-// Until the translation tables are in, texts show as written.
 QString uiText(const QString &keyOrSource)
 {
-    return keyOrSource;
+    return AppLanguage::localize(keyOrSource);
 }
 
 QString uiChoose(const QString &ru, const QString &uk, const QString &en)
 {
-    Q_UNUSED(ru);
-    Q_UNUSED(uk);
-    return en;
+    return setupText(AppLanguage::fromFlags(AppLanguage::englishFlag(), AppLanguage::ukrainianFlag()), ru, uk, en);
 }
 
 }  // namespace corvane
