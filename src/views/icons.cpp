@@ -30,7 +30,7 @@ const QHash<QString, char16_t> &codepoints()
         {"create_new_folder", 0xe2cc}, {"travel_explore", 0xe2db}, {"tag", 0xe9ef},
         {"edit", 0xe3c9},          {"warning", 0xe002},       {"info", 0xe88e},
         {"keyboard", 0xe312},      {"person", 0xe7fd},        {"lock_reset", 0xeade},
-        {"restore", 0xe8b3},
+        {"restore", 0xe8b3},       {"more_vert", 0xe5d4},     {"delete", 0xe872},
     };
     return table;
 }

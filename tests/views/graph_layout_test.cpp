@@ -1,5 +1,7 @@
 #include "views/graph_layout.h"
 
+#include "graph_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,20 +11,6 @@
 using namespace corvane;
 
 namespace {
-
-// "M:A,B B:A A" — each commit with its parents, in display order.
-QList<GitGraphRow> graph(const char *spec)
-{
-    QList<GitGraphRow> rows;
-    for (const QString &token : QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        GitGraphRow row;
-        row.hash = token.section(QLatin1Char(':'), 0, 0);
-        row.parents = token.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        row.subject = QStringLiteral("subject of ") + row.hash;
-        rows.append(row);
-    }
-    return rows;
-}
 
 std::map<std::string, int> edges(const GraphLayout &layout)
 {
@@ -52,7 +40,7 @@ class GraphLayoutCases : public ::testing::TestWithParam<LayoutCase> { };
 TEST_P(GraphLayoutCases, AssignsLanesAndEdgeLanes)
 {
     const LayoutCase &c = GetParam();
-    const GraphLayout layout(graph(c.rows));
+    const GraphLayout layout(test::graphRows(c.rows));
     EXPECT_EQ(std::vector<int>(layout.rowLanes().cbegin(), layout.rowLanes().cend()), c.rowLanes);
     EXPECT_EQ(edges(layout), c.edgeLanes);
     EXPECT_EQ(layout.laneCount(), c.laneCount);
@@ -87,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Graphs, GraphLayoutCases,
 
 TEST(GraphLayout, LooksUpEdgesByChildAndParent)
 {
-    const GraphLayout layout(graph("M:A,B B:A A"));
+    const GraphLayout layout(test::graphRows("M:A,B B:A A"));
     EXPECT_EQ(layout.edgeLane(QStringLiteral("M"), QStringLiteral("B")), 1);
     EXPECT_EQ(layout.edgeLane(QStringLiteral("B"), QStringLiteral("A")), 1);
     EXPECT_FALSE(layout.edgeLane(QStringLiteral("A"), QStringLiteral("M")));
