@@ -11,7 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype lineEnd = input.indexOf(QLatin1Char('\n'));
     const QString fullHash = lineEnd < 0 ? input : input.left(lineEnd);
     const QString output = lineEnd < 0 ? QString() : input.mid(lineEnd + 1);
-    const GitCommitDetails details = history::parseCommitDetails(fullHash, output);
+    GitCommitDetails details;
+    try {
+        details = history::parseCommitDetails(fullHash, output);
+    } catch (const GitError &) {
+        return 0; // refusing malformed output with a message is allowed
+    }
     FUZZ_CHECK(details.commit.hash == fullHash);
     FUZZ_CHECK(!fuzz::hasLineBreak(details.commit.subject));
     FUZZ_CHECK(!details.commit.date || details.commit.date->isValid());
