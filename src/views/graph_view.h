@@ -6,6 +6,7 @@
 // deleted-branch events, the colours and the size, so it can be rendered
 // into an image (tests, benchmarks) exactly as on screen.
 
+#include "app/settings_file.h"
 #include "git/records.h"
 #include "views/graph_layout.h"
 
@@ -30,16 +31,6 @@ namespace corvane {
 
 struct Theme;
 class KeyboardDialog;
-
-// A branch deleted through the app, remembered so that its last commit stays
-// marked in the graph of the repository it belonged to.
-struct DeletedBranchEvent {
-    QString repository;
-    QString branch;
-    QString hash;
-    QString deletedAt;
-    bool operator==(const DeletedBranchEvent &) const = default;
-};
 
 // The events recorded for exactly this repository path.
 QList<DeletedBranchEvent> deletedBranchesOf(const QList<DeletedBranchEvent> &events, const QString &repositoryPath);
