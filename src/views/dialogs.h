@@ -15,6 +15,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,10 +41,17 @@ void showErrorLog(QWidget *parent, const QList<RecentError> &errors);
 // The diff of one working-tree file.
 void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff &diff);
 
+// A patch that `loader` fetches (a commit, a stash), with "Retry" when the
+// load fails.
+void showPatchDialog(QWidget *parent, const QString &title, std::function<QCoro::Task<GitPatch>()> loader);
+
+// The licences of the components shipped inside the program.
+void showLicensesDialog(QWidget *parent);
+
 // The keyboard help (F1); the tiling paragraph only in tiling mode.
 void showKeyboardHelp(QWidget *parent, bool tilingMode);
 
 // Asks for a branch name; the trimmed name, or nothing when cancelled.
 QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent);
 
-}  // namespace corvane
+} // namespace corvane
