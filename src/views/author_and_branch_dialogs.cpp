@@ -5,11 +5,11 @@
 #include "views/dialog_parts.h"
 #include "views/theme.h"
 #include "views/ui_text.h"
+#include "views/view_parts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,9 +192,7 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     commands->setObjectName(QStringLiteral("git-identity-commands"));
     commands->setTextFormat(Qt::RichText);
     commands->setWordWrap(false);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(14);
-    commands->setFont(mono);
+    commands->setFont(monospaceFont(14));
     commands->setText(QStringLiteral("<div style=\"line-height:160%\">%1</div>")
                           .arg(terminalCommands().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))));
     commands->setAccessibleName(terminalCommands());

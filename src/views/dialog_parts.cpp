@@ -4,52 +4,11 @@
 #include "views/ui_text.h"
 
 #include <QFrame>
-#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVariantAnimation>
 
 namespace corvane {
-
-ElidedLabel::ElidedLabel(const QString &text, QWidget *parent)
-    : QLabel(parent)
-{
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setFullText(text);
-}
-
-void ElidedLabel::setFullText(const QString &text)
-{
-    m_full = text;
-    setToolTip(text);
-    setAccessibleName(text);
-    updateElided();
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    return {0, QLabel::minimumSizeHint().height()};
-}
-
-QSize ElidedLabel::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(m_full) + 2 * margin(), QLabel::sizeHint().height()};
-}
-
-void ElidedLabel::resizeEvent(QResizeEvent *event)
-{
-    QLabel::resizeEvent(event);
-    updateElided();
-}
-
-void ElidedLabel::updateElided()
-{
-    const int room = contentsRect().width();
-    setText(room > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, room) : m_full);
-}
 
 PreferredSizeFrame::PreferredSizeFrame(QSize size, QWidget *parent)
     : QWidget(parent)
@@ -57,44 +16,6 @@ PreferredSizeFrame::PreferredSizeFrame(QSize size, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(std::min(size.width(), 320), std::min(size.height(), 200));
-}
-
-BusySpinner::BusySpinner(QWidget *parent)
-    : QWidget(parent)
-    , m_turn(new QVariantAnimation(this))
-{
-    setAccessibleName(QStringLiteral("…"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(360.0);
-    m_turn->setDuration(1100);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-}
-
-void BusySpinner::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_turn->start();
-}
-
-void BusySpinner::hideEvent(QHideEvent *event)
-{
-    m_turn->stop();
-    QWidget::hideEvent(event);
-}
-
-void BusySpinner::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int side = std::min(width(), height()) - 8;
-    const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-    QPen pen(palette().color(QPalette::Highlight), 4, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    const double angle = m_turn->currentValue().toDouble();
-    // Qt angles are in sixteenths of a degree, counter-clockwise.
-    painter.drawArc(box, static_cast<int>(-angle * 16), 270 * 16);
 }
 
 QLabel *selectableLabel(const QString &text, QWidget *parent)

@@ -6,11 +6,11 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/ui_text.h"
+#include "views/view_parts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -75,11 +75,7 @@ DiffLineColors diffLineColors(DiffLineKind kind, const Theme &theme)
 
 QFont diffFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(14);
-    font.setWeight(QFont::Medium);
-    return font;
+    return monospaceFont(14, QFont::Medium);
 }
 
 QStringList splitDiffLines(const QString &text)
@@ -336,12 +332,10 @@ FileDiffView::FileDiffView(const QString &path, const GitFileDiff &diff, bool em
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_title = new ElidedLabel(path, this);
+    m_title = new ElidedLabel(this);
+    m_title->setText(path);
     m_title->setObjectName(QStringLiteral("file-diff-title"));
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(17);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
+    m_title->setFont(fontWith(m_title->font(), 17, QFont::DemiBold));
     layout->addWidget(m_title);
 
     QWidget *body = embedded ? new QWidget(this) : new PreferredSizeFrame(QSize(900, 620), this);
@@ -491,7 +485,7 @@ void PatchDialog::reload()
     m_loading = true;
     auto *holder = new QWidget;
     auto *center = new QVBoxLayout(holder);
-    auto *spinner = new BusySpinner(holder);
+    auto *spinner = new Spinner(holder, 40);
     spinner->setObjectName(QStringLiteral("patch-loading"));
     center->addWidget(spinner, 0, Qt::AlignCenter);
     replaceBody(holder);
