@@ -21,8 +21,7 @@ void open(QDialog *dialog)
 
 QCoro::Task<void> showGitIdentityDialog(QPointer<QWidget> parent, std::shared_ptr<GitService> git)
 {
-    if (!parent)
-        co_return;
+    // Also shown at start-up, where there may be no window yet.
     co_await showDialog(QPointer<QDialog>(new GitIdentityDialog(std::move(git), parent)));
 }
 

@@ -26,10 +26,12 @@ class OnboardingStore;
 enum class ConsentResult { Accepted, Existing };
 
 // Asks to accept the legal documents; nothing when the user chose Exit (the
-// caller quits) or the dialog went away. Escape never closes it.
+// caller quits) or the dialog went away. Escape never closes it. `parent`
+// may be null: it is shown before the main window exists.
 QCoro::Task<std::optional<ConsentResult>> showConsentDialog(QPointer<QWidget> parent);
 
-// Shows and sets the global commit author. Completes when it closes.
+// Shows and sets the global commit author. Completes when it closes;
+// `parent` may be null at start-up.
 QCoro::Task<void> showGitIdentityDialog(QPointer<QWidget> parent, std::shared_ptr<GitService> git);
 
 // The start-up guide: git missing (no check) or an SSH remote not reachable.
