@@ -154,11 +154,7 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
-    m_progress = new QProgressBar(form);
-    m_progress->setObjectName(QStringLiteral("git-identity-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
+    m_progress = thinProgressBar("git-identity-progress", form);
     column->addWidget(m_progress);
 
     m_appPage = new QWidget(form);

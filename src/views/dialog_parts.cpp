@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QPalette>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -59,6 +60,16 @@ QPushButton *contentButton(const QString &text, const char *objectName, const ch
     button->setAutoDefault(false);
     setButtonVariant(button, variant);
     return button;
+}
+
+QProgressBar *thinProgressBar(const char *objectName, QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(QLatin1String(objectName));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(4);
+    return bar;
 }
 
 QString closeText()

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QWidget>
 
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 
@@ -33,6 +34,8 @@ QScrollArea *verticalScrollArea(QWidget *inner, QWidget *parent = nullptr);
 // A button inside a dialog's content (not one of its actions): named for
 // screen readers, styled by `variant`, never the dialog's default button.
 QPushButton *contentButton(const QString &text, const char *objectName, const char *variant, QWidget *parent);
+// A thin, indeterminate progress bar shown while a dialog works.
+QProgressBar *thinProgressBar(const char *objectName, QWidget *parent);
 // "Close", for the one button of information dialogs.
 QString closeText();
 // A thin horizontal line.
