@@ -1,17 +1,16 @@
 #include "views/stash_dialog.h"
 
+#include "views/dialogs.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/ui_text.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -53,37 +52,6 @@ QCoro::Task<GitResult> rememberFailure(
     co_return result;
 }
 
-QCoro::Task<void> loadPatchInto(QPointer<QPlainTextEdit> view, PatchLoader loader)
-{
-    QString text;
-    try {
-        const GitPatch patch = co_await loader();
-        text = patch.text;
-        if (patch.truncated)
-            text += QStringLiteral("\n") + uiText(QStringLiteral("patchTruncated"));
-    } catch (...) {
-        text = uiText(failureText(std::current_exception()));
-    }
-    if (view)
-        view->setPlainText(text);
-}
-
-// A read-only view of a stash's patch, loaded when the dialog opens.
-void openPatchDialog(QWidget *parent, const QString &title, PatchLoader loader)
-{
-    auto *dialog = new KeyboardDialog(parent);
-    dialog->setTitle(title);
-    auto *text = new QPlainTextEdit;
-    text->setReadOnly(true);
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setPlaceholderText(QStringLiteral("…"));
-    text->setMinimumSize(900, 620);
-    dialog->setContent(text);
-    dialog->addAction(uiText(QStringLiteral("close")), "text", [dialog] { dialog->reject(); });
-    loadPatchInto(QPointer<QPlainTextEdit>(text), std::move(loader));
-    showDialog(QPointer<QDialog>(dialog));
-}
-
 QLabel *wrappedLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -92,6 +60,38 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
     label->setText(text);
     label->setWordWrap(true);
     return label;
+}
+
+// Asks before restoring-and-removing or deleting an entry: the title, the
+// entry as plain text, the warning and the confirm button (tonal, focused).
+// True only when confirmed; closing the dialog any other way is false.
+QCoro::Task<bool> confirmAction(
+    QPointer<QWidget> parent, QString title, QString message, QString confirm, std::optional<QString> detail)
+{
+    if (!parent)
+        co_return false;
+    auto *dialog = new KeyboardDialog(parent);
+    dialog->setTitle(uiText(title));
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (detail) {
+        auto *detailLabel = wrappedLabel(*detail, content);
+        layout->addWidget(detailLabel);
+        layout->addSpacing(12);
+    }
+    layout->addWidget(wrappedLabel(uiText(message), content));
+    layout->addStretch(1);
+    scroll->setWidget(content);
+    dialog->setContent(scroll);
+    dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
+    dialog->addAction(
+        uiText(confirm), "tonal", [dialog] { dialog->accept(); }, true);
+    const int result = co_await showDialog(QPointer<QDialog>(dialog));
+    co_return result == QDialog::Accepted;
 }
 
 } // namespace
@@ -280,7 +280,7 @@ QCoro::Task<void> StashView::act(Action action, GitStash stash)
         }
         const std::shared_ptr<GitService> git = m_options.git;
         const QString repositoryPath = m_options.repositoryPath;
-        openPatchDialog(window(), stash.description,
+        showPatchDialog(window(), stash.description,
             [git, repositoryPath, stash] { return git->stashDiff(repositoryPath, stash); });
         co_return;
     }
@@ -292,8 +292,7 @@ QCoro::Task<void> StashView::act(Action action, GitStash stash)
         const QString warning = drop ? QStringLiteral("dropStashWarning") : QStringLiteral("popStashWarning");
         const QString confirm = drop ? QStringLiteral("delete") : QStringLiteral("popStash");
         const QString detail = stash.selector + QStringLiteral(" · ") + stash.description;
-        const bool confirmed
-            = co_await confirmFeatureAction(QPointer<QWidget>(window()), title, warning, confirm, detail);
+        const bool confirmed = co_await confirmAction(QPointer<QWidget>(window()), title, warning, confirm, detail);
         if (!self || !confirmed)
             co_return;
     }
@@ -431,36 +430,6 @@ QPointer<StashDialog> showStashDialog(QWidget *parent, StashDialogOptions option
     QPointer<StashDialog> handle(dialog);
     showDialog(QPointer<QDialog>(dialog));
     return handle;
-}
-
-QCoro::Task<bool> confirmFeatureAction(
-    QPointer<QWidget> parent, QString title, QString message, QString confirm, std::optional<QString> detail)
-{
-    if (!parent)
-        co_return false;
-    auto *dialog = new KeyboardDialog(parent);
-    dialog->setTitle(uiText(title));
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (detail) {
-        auto *detailLabel = wrappedLabel(*detail, content);
-        detailLabel->setObjectName(QStringLiteral("confirm-detail"));
-        layout->addWidget(detailLabel);
-        layout->addSpacing(12);
-    }
-    layout->addWidget(wrappedLabel(uiText(message), content));
-    layout->addStretch(1);
-    scroll->setWidget(content);
-    dialog->setContent(scroll);
-    dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
-    dialog->addAction(
-        uiText(confirm), "tonal", [dialog] { dialog->accept(); }, true);
-    const int result = co_await showDialog(QPointer<QDialog>(dialog));
-    co_return result == QDialog::Accepted;
 }
 
 } // namespace corvane

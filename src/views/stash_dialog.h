@@ -34,7 +34,6 @@ using RepositoryOperation = std::function<QCoro::Task<GitResult>(QString reposit
 // progress, status, reload) and answers whether it succeeded. It answers
 // false without running when another command is under way.
 using OperationRunner = std::function<QCoro::Task<bool>(RepositoryOperation operation)>;
-using PatchLoader = std::function<QCoro::Task<GitPatch>()>;
 
 struct StashDialogOptions {
     std::shared_ptr<GitService> git;
@@ -127,11 +126,5 @@ private:
 
 // Opens the stash dialog over `parent` without waiting for it.
 QPointer<StashDialog> showStashDialog(QWidget *parent, StashDialogOptions options);
-
-// Asks before a feature action: the title, an optional unlocalized detail
-// (what is affected), the warning and the confirm button. True only when
-// confirmed; closing the dialog any other way is false.
-QCoro::Task<bool> confirmFeatureAction(QPointer<QWidget> parent, QString title, QString message, QString confirm,
-    std::optional<QString> detail = std::nullopt);
 
 } // namespace corvane

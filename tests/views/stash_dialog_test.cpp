@@ -3,13 +3,13 @@
 #include "app/localization.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
+#include "views/diff_view.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -237,8 +237,9 @@ TEST_F(StashDialogTest, DeleteAsksFirstAndCancelRunsNothing)
     entries(view).first()->findChild<QAction *>(QStringLiteral("stash-drop"))->trigger();
     KeyboardDialog *question = findDialog(QStringLiteral("Delete stash…"));
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->findChild<QLabel *>(QStringLiteral("confirm-detail"))->text(),
-        QStringLiteral("stash@{0} · On main: keep me"));
+    const QList<QLabel *> texts = question->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
+        [](const QLabel *label) { return label->text() == QStringLiteral("stash@{0} · On main: keep me"); }));
     EXPECT_EQ(question->actions().last()->text(), QStringLiteral("Delete"));
     // The dialog is deleted once its answer has been delivered.
     const QPointer<KeyboardDialog> asked(question);
@@ -330,10 +331,11 @@ TEST_F(StashDialogTest, ViewChangesUsesTheHandlerOrOpensThePatch)
 
     view = open(options());
     entries(view).first()->findChild<QPushButton *>(QStringLiteral("stash-view"))->click();
-    KeyboardDialog *patch = findDialog(QStringLiteral("On main: peek"));
+    auto *patch = dynamic_cast<PatchDialog *>(findDialog(QStringLiteral("On main: peek")));
     ASSERT_NE(patch, nullptr);
-    auto *text = patch->findChild<QPlainTextEdit *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text->toPlainText().contains(QStringLiteral("+two")); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return patch->patchView() && patch->patchView()->displayedText().contains(QStringLiteral("+two")); },
+        kWaitMs));
     delete patch;
 }
 
