@@ -307,7 +307,6 @@ public:
         , m_timeline(timeline)
         , m_onSelect(onSelect)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
         setObjectName(QStringLiteral("graph-canvas"));
     }
 
