@@ -32,6 +32,8 @@ bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint6
 
 namespace {
 
+int g_liveProcesses = 0;
+
 void collectDescendants(qint64 pid, QList<qint64> &out, QSet<qint64> &seen)
 {
     QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
@@ -56,6 +58,7 @@ class ProcessCollector : public QObject {
 public:
     explicit ProcessCollector(ProcessSpec spec) : m_spec(std::move(spec))
     {
+        ++g_liveProcesses;
         m_process.setParent(this);
         m_process.setProgram(m_spec.program);
         m_process.setArguments(m_spec.arguments);
@@ -79,6 +82,8 @@ public:
 
     ~ProcessCollector() override
     {
+        if (!m_done)
+            --g_liveProcesses;
         // Only reached after the process ended; a still running child here
         // would mean a bug, and must not outlive us.
         if (m_process.state() != QProcess::NotRunning) {
@@ -170,6 +175,7 @@ private:
     void complete(ProcessOutcome::Kind kind)
     {
         m_done = true;
+        --g_liveProcesses;
         m_limit.stop();
         m_outcome.kind = kind;
         if (kind == ProcessOutcome::Kind::TimedOut || kind == ProcessOutcome::Kind::StreamError
@@ -202,6 +208,11 @@ struct DeleteLater {
 };
 
 }  // namespace
+
+int liveProcessCount()
+{
+    return g_liveProcesses;
+}
 
 QList<qint64> processDescendants(qint64 pid)
 {

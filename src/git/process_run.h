@@ -45,6 +45,10 @@ void terminateProcessTree(qint64 pid);
 // Descendants of `pid`, each listed after its own descendants.
 QList<qint64> processDescendants(qint64 pid);
 
+// How many child processes started here are still being collected (lets
+// tests and benchmarks wait until the application is idle).
+int liveProcessCount();
+
 // Appends `chunk` to `kept` honouring `cap`; returns true when bytes were dropped.
 bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint64> cap);
 

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "views/dashboard_inputs.h"
+#include "views/view_parts.h"
+
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+
+#include <optional>
+
+class QAbstractButton;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace corvane {
+
+class ChangesList;
+class FlowLayout;
+
+// Wires a button to one callback of the inputs a view currently holds; the
+// callback is looked up at click time, so updates never reconnect.
+void connectAction(QAbstractButton *button, QObject *context, const DashboardInputs *inputs,
+    std::function<void()> DashboardInputs::*action);
+
+// A card header: the title (and an optional hint) with its action buttons in
+// one row when there is room (650 × text scale), otherwise the title above
+// the wrapping actions.
+class CardActions : public AdaptiveBox {
+public:
+    explicit CardActions(QWidget *parent = nullptr);
+    void setTitle(const QString &text);
+    void setHint(const QString &text); // empty hides the hint
+    QPushButton *addAction(const QString &objectName, const char *variant, const QString &icon = {});
+    QLabel *titleLabel() const { return m_title; }
+
+private:
+    QLabel *m_title;
+    QLabel *m_hint;
+    FlowLayout *m_actions;
+};
+
+// A white rounded card with the common padding.
+class DashboardCard : public QFrame {
+public:
+    explicit DashboardCard(QWidget *parent = nullptr);
+    virtual void setInputs(const DashboardInputs &inputs) = 0;
+
+protected:
+    QVBoxLayout *body() const { return m_body; }
+    const RepositorySnapshot &snapshot() const;
+
+    DashboardInputs m_inputs;
+
+private:
+    QVBoxLayout *m_body;
+};
+
+// The status line of the root state: progress while busy, then the outcome.
+class StatusBanner : public TintedBox {
+public:
+    explicit StatusBanner(QWidget *parent = nullptr);
+    // Hidden when `message` is empty.
+    void setStatus(const QString &message, bool isError, bool busy);
+    QLabel *textLabel() const { return m_text; }
+    bool showsSpinner() const;
+
+private:
+    Spinner *m_spinner;
+    QLabel *m_icon;
+    QLabel *m_text;
+    QString m_lastAnnounced;
+};
+
+// The notice of an unfinished merge or revert with its two buttons.
+class OperationBanner : public QFrame {
+public:
+    OperationBanner(const QString &objectName, QWidget *parent = nullptr);
+    QLabel *message() const { return m_message; }
+    QPushButton *primary() const { return m_primary; }
+    QPushButton *secondary() const { return m_secondary; }
+
+private:
+    QLabel *m_message;
+    QPushButton *m_primary;
+    QPushButton *m_secondary;
+};
+
+// Current branch, working tree and sync status, with pull, push, stash and
+// new branch below.
+class SummaryRow : public QWidget {
+public:
+    explicit SummaryRow(QWidget *parent = nullptr);
+    void setInputs(const DashboardInputs &inputs);
+    void updateAdaptive();
+
+private:
+    struct Tile {
+        QFrame *card;
+        QLabel *icon;
+        QLabel *title;
+        ElidedLabel *value;
+    };
+    Tile makeTile(const QString &objectName);
+
+    DashboardInputs m_inputs;
+    AdaptiveBox *m_tiles;
+    AdaptiveBox *m_buttons;
+    Tile m_branch;
+    Tile m_workingTree;
+    Tile m_sync;
+    QPushButton *m_pull;
+    QPushButton *m_push;
+    QPushButton *m_stash;
+    QPushButton *m_newBranch;
+    std::optional<bool> m_themeDark;
+};
+
+// The changed files, the staged count, the commit message and the commit button.
+class ChangesCard : public DashboardCard {
+public:
+    explicit ChangesCard(QWidget *parent = nullptr);
+    void setInputs(const DashboardInputs &inputs) override;
+    // Focuses the commit message field; false when it is not shown.
+    bool focusCommitMessage();
+    QLineEdit *commitMessageField() const { return m_message; }
+    ChangesList *list() const { return m_list; }
+    bool canCommit() const { return m_canCommit; }
+
+private:
+    void commitFromField();
+
+    CardActions *m_header;
+    QPushButton *m_stageAll;
+    QWidget *m_clean;
+    QLabel *m_cleanIcon;
+    QLabel *m_cleanText;
+    QWidget *m_details;
+    ChangesList *m_list;
+    TintedBox *m_divider;
+    QLabel *m_stagedCount;
+    QPushButton *m_unstageAll;
+    QLabel *m_messageLabel;
+    QLineEdit *m_message;
+    QPushButton *m_commit;
+    bool m_canCommit = false;
+    std::optional<bool> m_themeDark;
+};
+
+// The four most recent commits and the way into the full history.
+class ActivityCard : public DashboardCard {
+public:
+    static constexpr int kShownCommits = 4;
+
+    explicit ActivityCard(QWidget *parent = nullptr);
+    void setInputs(const DashboardInputs &inputs) override;
+
+private:
+    struct Row {
+        QWidget *widget;
+        QLabel *dot;
+        ElidedLabel *subject;
+        ElidedLabel *meta;
+    };
+
+    CardActions *m_header;
+    QPushButton *m_openHistory;
+    QList<Row> m_rows;
+    QLabel *m_empty;
+    std::optional<bool> m_themeDark;
+};
+
+// Local branches as chips (switch by clicking, delete with the close
+// button) and the remotes below them.
+class BranchesCard : public DashboardCard {
+public:
+    explicit BranchesCard(QWidget *parent = nullptr);
+    void setInputs(const DashboardInputs &inputs) override;
+
+private:
+    struct Chip {
+        QString name;
+        bool current = false;
+        TintedBox *box = nullptr;
+        QToolButton *label = nullptr;
+        QToolButton *remove = nullptr;
+    };
+    void rebuildBranchChips(const QList<GitBranch> &local);
+    void rebuildRemoteChips(const QStringList &remotes);
+    void styleChips();
+
+    CardActions *m_header;
+    QPushButton *m_merge;
+    QPushButton *m_create;
+    QPushButton *m_graph;
+    QWidget *m_chipArea;
+    FlowLayout *m_chipFlow;
+    QList<Chip> m_chips;
+    QLabel *m_empty;
+    QWidget *m_remoteArea;
+    FlowLayout *m_remoteFlow;
+    QList<TintedBox *> m_remoteChips;
+    QStringList m_remotes;
+    std::optional<bool> m_themeDark;
+};
+
+// Up to twelve version tags as chips, with create and push.
+class TagsCard : public DashboardCard {
+public:
+    static constexpr int kShownTags = 12;
+
+    explicit TagsCard(QWidget *parent = nullptr);
+    void setInputs(const DashboardInputs &inputs) override;
+
+private:
+    void rebuildChips(const QList<GitTag> &shown);
+
+    CardActions *m_header;
+    QPushButton *m_createTag;
+    QPushButton *m_pushTag;
+    QWidget *m_chipArea;
+    FlowLayout *m_chipFlow;
+    QList<TintedBox *> m_chips;
+    QList<GitTag> m_shown;
+    QLabel *m_more;
+    QLabel *m_empty;
+    std::optional<bool> m_themeDark;
+};
+
+} // namespace corvane

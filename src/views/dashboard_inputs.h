@@ -1,0 +1,59 @@
+#pragma once
+
+#include "git/records.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+
+// The bundle the tiling workspace needs (layout, appearance, scratchpads…).
+// It is handed over by the main window only in tiling mode.
+struct TilingOptions;
+
+// Everything the repository overview shows and every action it can start.
+// The root state fills it after each change; a callback left empty means
+// that flow is not available, and its control is disabled. The same bundle
+// feeds the single cards when the tiling workspace shows them in panes.
+struct DashboardInputs {
+    // Present only in tiling mode: the workspace then replaces the overview.
+    std::shared_ptr<const TilingOptions> tiling;
+
+    std::shared_ptr<const RepositorySnapshot> snapshot;
+    bool busy = false;
+    QString statusMessage; // a translation key, a Russian text or git's own words
+    bool statusIsError = false;
+
+    // The commit message lives in the root state; the view shows it and
+    // reports every edit back.
+    QString commitMessage;
+    std::function<void(QString)> onCommitMessageEdited;
+
+    std::function<void()> onRefresh;
+    std::function<void()> onClone;
+    std::function<void()> onStageAll;
+    std::function<void()> onUnstageAll;
+    std::function<void()> onCommit;
+    std::function<void(const GitChange &, bool)> onToggleStage; // the change and its new staged value
+    std::function<void(const GitChange &)> onOpenDiff;
+    std::function<void()> onOpenHistory;
+    std::function<void()> onNewBranch;
+    std::function<void()> onCreateTag;
+    std::function<void()> onPushTag;
+    std::function<void()> onMerge;
+    std::function<void()> onAbortMerge;
+    std::function<void()> onCompleteMerge;
+    std::function<void()> onStash;
+    std::function<void()> onContinueRevert;
+    std::function<void()> onAbortRevert;
+    std::function<void(const QString &)> onDeleteBranch;
+    std::function<void()> onOpenGraph;
+    std::function<void(const QString &)> onSwitchBranch;
+    std::function<void()> onFetch;
+    std::function<void()> onPull;
+    std::function<void()> onPush;
+};
+
+} // namespace corvane
