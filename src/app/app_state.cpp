@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 
+#include "app/flow_dialogs.h"
 #include "app/legal_documents.h"
 #include "app/localization.h"
 #include "app/onboarding_store.h"
@@ -485,10 +486,30 @@ QCoro::Task<void> AppState::showFileDiff(GitChange change)
 
 QCoro::Task<void> AppState::push()
 {
+    QPointer<AppState> self(this);
     auto git = m_git;
     co_await runAction(
         QStringLiteral("pushingChanges"), [git](QString repo) { return git->push(std::move(repo)); },
         QStringLiteral("changesPushed"));
+    if (!self || !m_statusIsError || !isNonFastForwardError(m_statusMessage))
+        co_return;
+    const QString branch = m_repository && !m_repository->currentBranch.isEmpty() ? m_repository->currentBranch
+                                                                                   : QStringLiteral("текущая");
+    const QString message =
+        QStringLiteral("Чтобы опубликовать откат, можно заменить историю удалённой ветки «") + branch
+        + QStringLiteral("» состоянием локальной ветки. Коммиты, которых нет локально, будут удалены с remote. "
+                         "Операция использует --force-with-lease и будет отклонена, если remote изменился после "
+                         "последнего получения данных. Продолжить?");
+    const bool replace =
+        co_await askToProceed(m_dialogParent, QStringLiteral("theRemoteBranchHasNewerCommits"), message,
+                              QStringLiteral("keepAsIs"), QStringLiteral("replaceRemoteHistory"), "tonal",
+                              QStringLiteral("force-push-dialog"));
+    if (!self || !replace)
+        co_return;
+    co_await runAction(
+        QStringLiteral("safelyUpdatingTheRemoteBranch"),
+        [git](QString repo) { return git->forcePushWithLease(std::move(repo)); },
+        QStringLiteral("rollbackPushedToTheRemoteBranch"));
 }
 
 QCoro::Task<bool> AppState::stageAll()
@@ -548,6 +569,213 @@ QCoro::Task<bool> AppState::continueRevert()
     auto git = m_git;
     co_return co_await runAction(QStringLiteral("operationRunning"),
                                  [git](QString repo) { return git->continueRevert(std::move(repo)); });
+}
+
+// --- command flows ------------------------------------------------------------------------
+
+bool AppState::refuseOptionLikeName(const QString &name)
+{
+    if (!name.startsWith(QLatin1Char('-')))
+        return false;
+    update([&] {
+        setStatus(uiChoose(QStringLiteral("Имя не может начинаться с «-»: ") + name,
+                           QStringLiteral("Ім'я не може починатися з «-»: ") + name,
+                           QStringLiteral("A name cannot start with \u201c-\u201d: ") + name),
+                  true);
+    });
+    return true;
+}
+
+QCoro::Task<void> AppState::showMergeDialog()
+{
+    QPointer<AppState> self(this);
+    if (!m_repository || m_busy)
+        co_return;
+    const auto repo = m_repository;
+    QStringList candidates;
+    for (const GitBranch &branch : repo->branches)
+        if (!branch.isCurrent && !branch.isRemote && branch.name != repo->currentBranch)
+            candidates.append(branch.name);
+    if (candidates.isEmpty()) {
+        update([this] { setStatus(QStringLiteral("thereIsNoOtherLocalBranchToMerge"), true); });
+        co_return;
+    }
+    const std::optional<QString> chosen =
+        co_await chooseBranchToMerge(m_dialogParent, candidates, repo->currentBranch, repo->clean);
+    if (!self || !chosen)
+        co_return;
+    const QString branch = *chosen;
+    if (refuseOptionLikeName(branch))
+        co_return;
+    auto git = m_git;
+    co_await runAction(QStringLiteral("Сливаю ветку ") + branch + QStringLiteral("…"),
+                       [git, branch](QString path) { return git->merge(std::move(path), branch); },
+                       QStringLiteral("Ветка ") + branch + QStringLiteral(" слита в ") + repo->currentBranch);
+}
+
+QCoro::Task<void> AppState::showBranchDialog()
+{
+    QPointer<AppState> self(this);
+    if (m_busy || !m_repository) {
+        update([this] {
+            setStatus(m_busy ? QStringLiteral("waitForTheCurrentOperationToFinish")
+                             : QStringLiteral("openAGitRepositoryFirst"),
+                      false);
+        });
+        co_return;
+    }
+    const std::optional<QString> name = co_await showNewBranchDialog(m_dialogParent);
+    if (!self || !name || name->isEmpty())
+        co_return;
+    const QString branch = *name;
+    if (refuseOptionLikeName(branch))
+        co_return;
+    auto git = m_git;
+    co_await runAction(
+        QStringLiteral("creatingBranch"), [git, branch](QString path) { return git->createBranch(std::move(path), branch); },
+        QStringLiteral("branchCreated"));
+}
+
+QCoro::Task<void> AppState::confirmDeleteBranch(QString name)
+{
+    QPointer<AppState> self(this);
+    const bool confirmed = co_await askToProceed(
+        m_dialogParent, QStringLiteral("deleteBranch"),
+        QStringLiteral("Локальная ветка «") + name
+            + QStringLiteral("» будет удалена. Git не удалит её, если в ней есть неслитые коммиты."),
+        QStringLiteral("cancel"), QStringLiteral("delete"), "tonal", QStringLiteral("delete-branch-dialog"));
+    if (!self || !confirmed || !m_repository || m_busy)
+        co_return;
+    if (refuseOptionLikeName(name))
+        co_return;
+    const QString path = m_repository->path;
+    update([this] {
+        m_busy = true;
+        setStatus(QStringLiteral("Удаляю ветку…"), false);
+    });
+    std::optional<QString> thrown;
+    try {
+        const GitResult head = co_await m_git->branchHead(path, name);
+        if (!self)
+            co_return;
+        if (!head.ok()) {
+            update([&] {
+                setStatus(head.message(), true);
+                m_busy = false;
+            });
+            co_return;
+        }
+        const GitResult deleted = co_await m_git->deleteBranch(path, name);
+        if (!self)
+            co_return;
+        if (!deleted.ok()) {
+            co_await reloadCurrentRepository(true, deleted.message());
+            if (self)
+                update([this] { m_busy = false; });
+            co_return;
+        }
+        update([&] {
+            m_settings.deletedBranches.append(DeletedBranchEvent{
+                path, name, head.stdOut.trimmed(), DeletedBranchEvent::timestamp(QDateTime::currentDateTime())});
+        });
+        co_await saveSettings();
+        if (!self)
+            co_return;
+        co_await reloadCurrentRepository(false, QStringLiteral("branchDeletedEventAddedToTheGraph"));
+    } catch (const std::exception &error) {
+        thrown = failureText(error);
+    }
+    if (!self)
+        co_return;
+    update([&] {
+        if (thrown)
+            setStatus(*thrown, true);
+        m_busy = false;
+    });
+}
+
+QCoro::Task<void> AppState::confirmAbortMerge()
+{
+    QPointer<AppState> self(this);
+    if (m_busy || !m_repository)
+        co_return;
+    const bool confirmed = co_await askToProceed(
+        m_dialogParent, QStringLiteral("abortTheCurrentMerge"), QStringLiteral("gitWillAbortTheUnfinishedMergeSaveAny"),
+        QStringLiteral("keepAsIs"), QStringLiteral("abortMerge"), "filled", QStringLiteral("abort-merge-dialog"));
+    if (!self || !confirmed)
+        co_return;
+    auto git = m_git;
+    co_await runAction(
+        QStringLiteral("abortingMerge"), [git](QString path) { return git->abortMerge(std::move(path)); },
+        QStringLiteral("mergeAborted"));
+}
+
+QCoro::Task<void> AppState::confirmAbortRevert()
+{
+    QPointer<AppState> self(this);
+    if (m_busy)
+        co_return;
+    const bool confirmed = co_await confirmFeatureAction(m_dialogParent, QStringLiteral("abortRevert"),
+                                                         QStringLiteral("abortRevertWarning"),
+                                                         QStringLiteral("abortRevert"));
+    if (!self || !confirmed)
+        co_return;
+    auto git = m_git;
+    co_await runAction(QStringLiteral("operationRunning"),
+                       [git](QString path) { return git->abortRevert(std::move(path)); });
+}
+
+QCoro::Task<void> AppState::showCreateTagDialog()
+{
+    QPointer<AppState> self(this);
+    if (!m_repository || m_busy)
+        co_return;
+    const std::optional<NewTag> tag = co_await askForNewTag(m_dialogParent, m_repository->currentBranch);
+    if (!self || !tag)
+        co_return;
+    const QString name = tag->name;
+    const QString description = tag->description;
+    if (refuseOptionLikeName(name))
+        co_return;
+    auto git = m_git;
+    co_await runAction(
+        QStringLiteral("Создаю тег ") + name + QStringLiteral("…"),
+        [git, name, description](QString path) { return git->createTag(std::move(path), name, description); },
+        QStringLiteral("Тег ") + name + QStringLiteral(" создан"));
+}
+
+QCoro::Task<void> AppState::showPublishTagDialog()
+{
+    QPointer<AppState> self(this);
+    if (!m_repository || m_busy)
+        co_return;
+    const auto repo = m_repository;
+    if (repo->tags.isEmpty()) {
+        update([this] { setStatus(QStringLiteral("createAVersionTagFirst"), true); });
+        co_return;
+    }
+    if (repo->remoteNames.isEmpty()) {
+        update([this] { setStatus(QStringLiteral("noRemoteIsConfiguredForPushingTags"), true); });
+        co_return;
+    }
+    QStringList tags;
+    for (const GitTag &tag : repo->tags)
+        tags.append(tag.name);
+    const QString preselected =
+        repo->remoteNames.contains(QStringLiteral("origin")) ? QStringLiteral("origin") : repo->remoteNames.first();
+    const std::optional<TagToPublish> choice =
+        co_await chooseTagToPublish(m_dialogParent, tags, repo->remoteNames, preselected);
+    if (!self || !choice)
+        co_return;
+    const QString tag = choice->tag;
+    const QString remote = choice->remote;
+    if (refuseOptionLikeName(tag) || refuseOptionLikeName(remote))
+        co_return;
+    auto git = m_git;
+    co_await runAction(
+        QStringLiteral("Отправляю тег ") + tag + QStringLiteral("…"),
+        [git, remote, tag](QString path) { return git->pushTag(std::move(path), remote, tag); },
+        QStringLiteral("Тег ") + tag + QStringLiteral(" отправлен в ") + remote);
 }
 
 // --- errors ---------------------------------------------------------------------------------

@@ -111,6 +111,15 @@ public:
     QCoro::Task<bool> continueMerge();
     QCoro::Task<bool> continueRevert();
 
+    // --- command flows with a choice or confirmation ----------------------
+    QCoro::Task<void> showMergeDialog();
+    QCoro::Task<void> showBranchDialog();
+    QCoro::Task<void> confirmDeleteBranch(QString name);
+    QCoro::Task<void> confirmAbortMerge();
+    QCoro::Task<void> confirmAbortRevert();
+    QCoro::Task<void> showCreateTagDialog();
+    QCoro::Task<void> showPublishTagDialog();
+
     // --- errors ------------------------------------------------------------
     void showErrorLog();
     void reportToolError(const QString &message);
@@ -136,6 +145,8 @@ private:
     StoredSettings settingsToSave() const;
     void applyLanguageFlags();
     void afterNextFrame(std::function<void()> work);
+    // A name typed by the user must never reach git as an option.
+    bool refuseOptionLikeName(const QString &name);
 
     std::shared_ptr<GitService> m_git;
     HostingSearchService *m_search = nullptr;

@@ -357,6 +357,16 @@ void MainWindow::rebuild()
     board.onFetch = run(&AppState::fetch);
     board.onPull = run(&AppState::pull);
     board.onPush = run(&AppState::push);
+    board.onMerge = run(&AppState::showMergeDialog);
+    board.onNewBranch = run(&AppState::showBranchDialog);
+    board.onAbortMerge = run(&AppState::confirmAbortMerge);
+    board.onAbortRevert = run(&AppState::confirmAbortRevert);
+    board.onCreateTag = run(&AppState::showCreateTagDialog);
+    board.onPushTag = run(&AppState::showPublishTagDialog);
+    board.onDeleteBranch = [state](const QString &name) {
+        if (state)
+            state->confirmDeleteBranch(name);
+    };
     m_dashboard->setInputs(board);
     m_body->setCurrentWidget(m_dashboard);
 }
