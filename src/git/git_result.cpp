@@ -24,7 +24,9 @@ GitError::GitError(QString message) : m_message(std::move(message)), m_utf8(m_me
 
 QString redactCredentials(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"((https?://|(?:git\+)?ssh://)[^\s/@]+@)"),
+    // Up to the last "@" before the host: a password may itself contain an
+    // unencoded "@", and stopping at the first one would show the rest.
+    static const QRegularExpression pattern(QStringLiteral(R"((https?://|(?:git\+)?ssh://)[^\s/]+@)"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1Char('@')))
         return text;

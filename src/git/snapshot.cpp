@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringTokenizer>
+
+#include <array>
 
 namespace corvane::snapshot {
 
@@ -12,16 +15,47 @@ const QString kFolderNotFound = QStringLiteral("Папка не найдена: 
 const QString kCannotVerify = QStringLiteral("Не удалось проверить Git-репозиторий в этой папке.");
 const QString kNotInside = QStringLiteral("Выбранная папка не находится внутри Git-репозитория.");
 
-// Lines of `text`, "\n" or "\r\n" separated.
-QList<QStringView> lines(const QString &text)
+// Calls `visit` for every line of `text` ("\n" or "\r\n" separated),
+// without building a list of them first: listings can be large.
+template <typename Visit> void forEachLine(QStringView text, Visit visit)
 {
-    QList<QStringView> out;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
+    for (QStringView line : qTokenize(text, u'\n')) {
+        if (line.endsWith(u'\r'))
             line.chop(1);
-        out.append(line);
+        visit(line);
     }
-    return out;
+}
+
+// An upper bound of the number of lines, to size result lists once.
+qsizetype lineCountBound(QStringView text)
+{
+    return text.count(u'\n') + 1;
+}
+
+// The first N NUL-separated fields of a line and how many fields it has in
+// all. Parsers run this for every line, so it fills a fixed array rather
+// than allocating a list per line.
+template <qsizetype N> struct Fields {
+    std::array<QStringView, N> field;
+    qsizetype count = 0;
+
+    QStringView at(qsizetype i) const { return field.at(static_cast<std::size_t>(i)); }
+};
+
+template <qsizetype N> Fields<N> splitFields(QStringView line)
+{
+    Fields<N> fields;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = line.indexOf(QChar(0), start);
+        if (fields.count < N)
+            fields.field[static_cast<std::size_t>(fields.count)]
+                = line.sliced(start, (end < 0 ? line.size() : end) - start);
+        ++fields.count;
+        if (end < 0)
+            return fields;
+        start = end + 1;
+    }
 }
 
 int firstNumber(const QRegularExpression &pattern, const QString &text)
@@ -34,37 +68,56 @@ int firstNumber(const QRegularExpression &pattern, const QString &text)
     return ok ? value : 0;
 }
 
-// The message of a failed branch or status listing. Only a listing that
-// failed has an error to show: a successful one's message would be its
-// output.
-QString listingFailure(const GitResult &branches, const GitResult &status)
+bool isFullHash(QStringView text)
 {
-    const QString statusMessage = status.ok() ? QString() : status.message();
-    if (!statusMessage.isEmpty() || branches.ok())
-        return statusMessage;
-    return branches.message();
+    if (text.size() != 40)
+        return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')))
+            return false;
+    }
+    return true;
 }
 
-} // namespace
+// Words of `text` separated by runs of white space.
+QStringList words(QStringView text)
+{
+    QStringList out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        const qsizetype begin = i;
+        while (i < text.size() && !text.at(i).isSpace())
+            ++i;
+        if (i > begin)
+            out.append(text.sliced(begin, i - begin).toString());
+    }
+    return out;
+}
+
+}  // namespace
 
 QList<GitBranch> parseBranches(const QString &output)
 {
     QList<GitBranch> branches;
-    for (QStringView line : lines(output)) {
+    branches.reserve(lineCountBound(output));
+    forEachLine(output, [&](QStringView line) {
         if (line.trimmed().isEmpty())
-            continue;
-        const QList<QStringView> fields = line.split(QChar(0));
+            return;
+        const Fields<3> fields = splitFields<3>(line);
         GitBranch branch;
-        branch.name = (fields.size() > 1 ? fields.at(1) : fields.at(0)).trimmed().toString();
+        branch.name = (fields.count > 1 ? fields.at(1) : fields.at(0)).trimmed().toString();
         branch.isCurrent = fields.at(0).trimmed() == QLatin1String("*");
         branch.isRemote = branch.name.startsWith(QLatin1String("remotes/"));
-        if (fields.size() >= 3) {
+        if (fields.count >= 3) {
             const QStringView upstream = fields.at(2).trimmed();
             if (!upstream.isEmpty())
                 branch.upstream = upstream.toString();
         }
         branches.append(std::move(branch));
-    }
+    });
     return branches;
 }
 
@@ -116,55 +169,40 @@ StatusListing parseStatus(const QString &output)
 QList<GitCommit> parseRecentCommits(const QString &output)
 {
     QList<GitCommit> commits;
-    for (QStringView line : lines(output)) {
-        const QList<QStringView> fields = line.split(QChar(0));
-        if (fields.size() < 4 || fields.at(0).isEmpty())
-            continue;
+    commits.reserve(lineCountBound(output));
+    forEachLine(output, [&](QStringView line) {
+        const Fields<4> fields = splitFields<4>(line);
+        if (fields.count < 4 || fields.at(0).isEmpty())
+            return;
         GitCommit commit;
         commit.hash = fields.at(0).left(7).toString();
         commit.subject = fields.at(1).toString();
         commit.author = fields.at(2).toString();
         commit.date = parseIsoDate(fields.at(3));
         commits.append(std::move(commit));
-    }
+    });
     return commits;
 }
-
-namespace {
-bool isFullHash(QStringView text)
-{
-    if (text.size() != 40)
-        return false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')))
-            return false;
-    }
-    return true;
-}
-} // namespace
 
 QList<GitGraphRow> parseGraphRows(const QString &output)
 {
     QList<GitGraphRow> rows;
-    for (QStringView line : lines(output)) {
+    rows.reserve(lineCountBound(output));
+    forEachLine(output, [&](QStringView line) {
         if (line.isEmpty())
-            continue;
-        const QList<QStringView> fields = line.split(QChar(0));
-        if (fields.size() < 6 || !isFullHash(fields.at(0)))
-            continue;
+            return;
+        const Fields<6> fields = splitFields<6>(line);
+        if (fields.count < 6 || !isFullHash(fields.at(0)))
+            return;
         GitGraphRow row;
         row.hash = fields.at(0).toString();
-        static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
-        const QString parents = fields.at(1).trimmed().toString();
-        if (!parents.isEmpty())
-            row.parents = parents.split(blanks, Qt::SkipEmptyParts);
+        row.parents = words(fields.at(1));
         row.subject = fields.at(2).trimmed().toString();
         row.author = fields.at(3).trimmed().toString();
         row.date = parseIsoDate(fields.at(4));
         row.refs = fields.at(5).trimmed().toString();
         rows.append(std::move(row));
-    }
+    });
     return rows;
 }
 
@@ -172,29 +210,30 @@ RemoteListing parseRemotes(const QString &output)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^([^\s]+)\s+(.+?)\s+\((fetch|push)\)$)"));
     RemoteListing listing;
-    for (QStringView line : lines(output)) {
+    forEachLine(output, [&](QStringView line) {
         const QRegularExpressionMatch match = pattern.match(line);
         if (!match.hasMatch() || match.capturedView(3) != QLatin1String("fetch"))
-            continue;
+            return;
         const QString name = match.captured(1);
         const QString label = redactCredentials(name + QStringLiteral(" · ") + match.captured(2));
         if (!listing.labels.contains(label))
             listing.labels.append(label);
         if (!listing.names.contains(name))
             listing.names.append(name);
-    }
+    });
     return listing;
 }
 
 QList<GitTag> parseTags(const QString &output)
 {
     QList<GitTag> tags;
-    for (QStringView line : lines(output)) {
-        const QList<QStringView> fields = line.split(QChar(0));
-        if (fields.size() < 2 || fields.at(0).isEmpty())
-            continue;
+    tags.reserve(lineCountBound(output));
+    forEachLine(output, [&](QStringView line) {
+        const Fields<2> fields = splitFields<2>(line);
+        if (fields.count < 2 || fields.at(0).isEmpty())
+            return;
         tags.append(GitTag {fields.at(0).toString(), fields.at(1).toString()});
-    }
+    });
     return tags;
 }
 
@@ -207,13 +246,45 @@ QStringList acceptedGraphRevisions(const QStringList &revisions)
     return accepted;
 }
 
+LoadCommands loadCommands(const QStringList &extraGraphRevisions)
+{
+    LoadCommands commands;
+    commands.insideWorkTree = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree")};
+    commands.branches = QStringList {
+        QStringLiteral("branch"), QStringLiteral("--format=%(HEAD)%00%(refname:short)%00%(upstream:short)")};
+    commands.status = QStringList {QStringLiteral("status"), QStringLiteral("--porcelain=v1"),
+        QStringLiteral("--branch"), QStringLiteral("--untracked-files=all"), QStringLiteral("-z")};
+    commands.recentCommits = QStringList {QStringLiteral("log"), QStringLiteral("--all"),
+        QStringLiteral("--topo-order"), QStringLiteral("-n"), QStringLiteral("5"), QStringLiteral("--date=iso-strict"),
+        QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
+    commands.remotes = QStringList {QStringLiteral("remote"), QStringLiteral("-v")};
+    commands.tags
+        = QStringList {QStringLiteral("tag"), QStringLiteral("--list"), QStringLiteral("--sort=-version:refname"),
+            QStringLiteral("--format=%(refname:short)%00%(objectname:short)%00%(contents:subject)")};
+    commands.toplevel = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")};
+    // --ignore-missing: a remembered head that gc has pruned (or one from
+    // another clone) is skipped instead of failing the whole graph.
+    commands.graph = QStringList {QStringLiteral("log"), QStringLiteral("--all"), QStringLiteral("--reflog"),
+        QStringLiteral("--topo-order"), QStringLiteral("--decorate"), QStringLiteral("--color=never"),
+        QStringLiteral("--date=short"), QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"),
+        QStringLiteral("--ignore-missing"), QStringLiteral("-n"), QStringLiteral("60")};
+    commands.graph.append(acceptedGraphRevisions(extraGraphRevisions));
+    commands.currentBranch = QStringList {
+        QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("--short"), QStringLiteral("HEAD")};
+    commands.mergeHead
+        = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("MERGE_HEAD")};
+    commands.revertHead
+        = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("REVERT_HEAD")};
+    return commands;
+}
+
 QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPath, QStringList extraGraphRevisions)
 {
     if (!QFileInfo(repositoryPath).isDir())
         throw GitError(kFolderNotFound + repositoryPath);
 
-    const QStringList insideArgs {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree")};
-    const GitResult inside = co_await runner->git(repositoryPath, insideArgs);
+    const LoadCommands commands = loadCommands(extraGraphRevisions);
+    const GitResult inside = co_await runner->git(repositoryPath, commands.insideWorkTree);
     if (!inside.ok()) {
         const QString message = inside.message();
         throw GitError(message.isEmpty() ? kCannotVerify : message);
@@ -223,33 +294,13 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
 
     // The seven listings start together: each task is eager and has its
     // process running before the next one is created.
-    const QStringList branchArgs {
-        QStringLiteral("branch"), QStringLiteral("--format=%(HEAD)%00%(refname:short)%00%(upstream:short)")};
-    const QStringList statusArgs {QStringLiteral("status"), QStringLiteral("--porcelain=v1"),
-        QStringLiteral("--branch"), QStringLiteral("--untracked-files=all"), QStringLiteral("-z")};
-    const QStringList logArgs {QStringLiteral("log"), QStringLiteral("--all"), QStringLiteral("--topo-order"),
-        QStringLiteral("-n"), QStringLiteral("5"), QStringLiteral("--date=iso-strict"),
-        QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
-    const QStringList remoteArgs {QStringLiteral("remote"), QStringLiteral("-v")};
-    const QStringList tagArgs {QStringLiteral("tag"), QStringLiteral("--list"),
-        QStringLiteral("--sort=-version:refname"),
-        QStringLiteral("--format=%(refname:short)%00%(objectname:short)%00%(contents:subject)")};
-    const QStringList toplevelArgs {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")};
-    // --ignore-missing: a remembered head that gc has pruned (or one from
-    // another clone) is skipped instead of failing the whole graph.
-    QStringList graphArgs {QStringLiteral("log"), QStringLiteral("--all"), QStringLiteral("--reflog"),
-        QStringLiteral("--topo-order"), QStringLiteral("--decorate"), QStringLiteral("--color=never"),
-        QStringLiteral("--date=short"), QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"),
-        QStringLiteral("--ignore-missing"), QStringLiteral("-n"), QStringLiteral("60")};
-    graphArgs.append(acceptedGraphRevisions(extraGraphRevisions));
-
-    auto branchTask = runner->git(repositoryPath, branchArgs);
-    auto statusTask = runner->git(repositoryPath, statusArgs);
-    auto logTask = runner->git(repositoryPath, logArgs);
-    auto remoteTask = runner->git(repositoryPath, remoteArgs);
-    auto tagTask = runner->git(repositoryPath, tagArgs);
-    auto toplevelTask = runner->git(repositoryPath, toplevelArgs);
-    auto graphTask = runner->git(repositoryPath, graphArgs);
+    auto branchTask = runner->git(repositoryPath, commands.branches);
+    auto statusTask = runner->git(repositoryPath, commands.status);
+    auto logTask = runner->git(repositoryPath, commands.recentCommits);
+    auto remoteTask = runner->git(repositoryPath, commands.remotes);
+    auto tagTask = runner->git(repositoryPath, commands.tags);
+    auto toplevelTask = runner->git(repositoryPath, commands.toplevel);
+    auto graphTask = runner->git(repositoryPath, commands.graph);
 
     const GitResult branchResult = co_await branchTask;
     const GitResult statusResult = co_await statusTask;
@@ -259,15 +310,17 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     const GitResult toplevelResult = co_await toplevelTask;
     const GitResult graphResult = co_await graphTask;
 
-    if (!branchResult.ok() || !statusResult.ok())
-        throw GitError(listingFailure(branchResult, statusResult));
+    if (!branchResult.ok() || !statusResult.ok()) {
+        // Only a listing that failed has an error to show: a successful
+        // one's message would be its output.
+        const QString statusMessage = statusResult.ok() ? QString() : statusResult.message();
+        throw GitError(statusMessage.isEmpty() && !branchResult.ok() ? branchResult.message() : statusMessage);
+    }
 
     RepositorySnapshot snapshot;
     snapshot.branches = parseBranches(branchResult.stdOut);
 
-    const QStringList headArgs {
-        QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("--short"), QStringLiteral("HEAD")};
-    const GitResult head = co_await runner->git(repositoryPath, headArgs);
+    const GitResult head = co_await runner->git(repositoryPath, commands.currentBranch);
     snapshot.currentBranch = head.ok() ? head.stdOut.trimmed() : QStringLiteral("HEAD");
 
     StatusListing status = parseStatus(statusResult.stdOut);
@@ -285,11 +338,8 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     snapshot.path = toplevel.isEmpty() ? repositoryPath : toplevel;
     snapshot.name = repositoryDisplayName(snapshot.path);
 
-    const QStringList mergeArgs {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("MERGE_HEAD")};
-    snapshot.mergeInProgress = (co_await runner->git(repositoryPath, mergeArgs)).ok();
-    const QStringList revertArgs {
-        QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("REVERT_HEAD")};
-    snapshot.revertInProgress = (co_await runner->git(repositoryPath, revertArgs)).ok();
+    snapshot.mergeInProgress = (co_await runner->git(repositoryPath, commands.mergeHead)).ok();
+    snapshot.revertInProgress = (co_await runner->git(repositoryPath, commands.revertHead)).ok();
 
     for (const GitBranch &branch : snapshot.branches) {
         if (branch.isCurrent) {
@@ -301,4 +351,4 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     co_return snapshot;
 }
 
-} // namespace corvane::snapshot
+}  // namespace corvane::snapshot

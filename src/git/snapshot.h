@@ -14,6 +14,21 @@ namespace corvane::snapshot {
 // symbolic-ref and the MERGE_HEAD / REVERT_HEAD checks (eleven processes).
 QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPath, QStringList extraGraphRevisions);
 
+// The argument lists of those eleven commands, in the order load() runs
+// them (each gets the runner's "--literal-pathspecs -C <repo>" prefix). One
+// definition, so anything that replays a load (the load benchmark) runs
+// exactly what load() runs.
+struct LoadCommands {
+    QStringList insideWorkTree;
+    QStringList branches, status, recentCommits, remotes, tags, toplevel, graph; // the parallel batch
+    QStringList currentBranch;
+    QStringList mergeHead;
+    QStringList revertHead;
+
+    QList<QStringList> batch() const { return {branches, status, recentCommits, remotes, tags, toplevel, graph}; }
+};
+LoadCommands loadCommands(const QStringList &extraGraphRevisions);
+
 // Pure parsers of captured output (tested, benchmarked and fuzzed alone).
 QList<GitBranch> parseBranches(const QString &output);
 

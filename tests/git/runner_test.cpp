@@ -243,6 +243,7 @@ TEST(RedactCredentials, HidesUserPartsOfUrlsOnly)
         {"fatal: could not read from 'https://a:b@h/x' and ssh://c@h2/y",
          "fatal: could not read from 'https://***@h/x' and ssh://***@h2/y"},
         {"git@github.com:owner/repo.git", "git@github.com:owner/repo.git"},
+        {"https://user:p@ss@host/r.git", "https://***@host/r.git"},
         {"https://example.com/path@tag", "https://example.com/path@tag"},
         {"no url here", "no url here"},
     };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace corvane::bench {
+
+// What the generated repository holds. The defaults stand for a large
+// product repository with a busy working tree.
+struct RepositoryShape {
+    int trackedFiles = 20000;
+    int modifiedFiles = 2000; // tracked files changed in the working tree
+    int untrackedFiles = 1000;
+    int commits = 300; // on main, merges included
+    int mergeEvery = 12; // a side branch of two commits merged back this often
+};
+
+// Path of a repository of that shape in the build tree's bench data
+// folder. It is generated on first use (git fast-import, so it takes
+// seconds, not minutes) and reused by later runs; a half-written one from an
+// interrupted run is thrown away and made again. Throws std::runtime_error
+// when git fails.
+QString bigRepository(const RepositoryShape &shape = {});
+
+} // namespace corvane::bench

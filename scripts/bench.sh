@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in their own Release tree and runs every one.
+# Usage: scripts/bench.sh [google-benchmark flags...]
+#   e.g. scripts/bench.sh --benchmark_filter=Status --benchmark_min_time=0.1
+# CORVANE_BENCH_REPO=<path> makes the load benchmark measure that repository
+# instead of the generated one (kept in build-bench/bench-data between runs).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${CORVANE_BENCH_BUILD_DIR:-$here/build-bench}"
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_BENCH=ON -DCORVANE_BUILD_TESTS=OFF
+status=0
+for program in "$build"/bench/*_bench; do
+  [[ -x "$program" ]] || continue
+  echo "== $(basename "$program")"
+  "$program" "$@" || status=1
+done
+exit "$status"

@@ -1,0 +1,404 @@
+#include "app/recent_repositories.h"
+#include "app/scoped_env.h"
+#include "app/settings_file.h"
+#include "support/await.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+DeletedBranchEvent event(const QString &repository, char hashDigit, const QString &branch = QStringLiteral("topic"))
+{
+    return {repository, branch, QString(40, QLatin1Char(hashDigit)), QStringLiteral("2024-03-01T10:20:30.123")};
+}
+
+} // namespace
+
+TEST(SettingsFolder, FollowsOverrideThenHomeThenProfileThenWorkingFolder)
+{
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> override;
+        std::optional<QByteArray> home;
+        std::optional<QByteArray> profile;
+        QString expected;
+    };
+    const QString cwd = QDir::currentPath();
+    const Case cases[] = {
+        {"override wins", "/tmp/cfg", "/home/u", "/profile", QStringLiteral("/tmp/cfg")},
+        {"empty override is unset", "", "/home/u", std::nullopt, QStringLiteral("/home/u/.corvane")},
+        {"home", std::nullopt, "/home/u", "/profile", QStringLiteral("/home/u/.corvane")},
+        {"profile without home", std::nullopt, std::nullopt, "/profile", QStringLiteral("/profile/.corvane")},
+        {"empty home falls through", std::nullopt, "", "/profile", QStringLiteral("/profile/.corvane")},
+        {"neither", std::nullopt, std::nullopt, std::nullopt, cwd + QStringLiteral("/.corvane")},
+    };
+    for (const Case &c : cases) {
+        ScopedEnv env;
+        env.set("CORVANE_SETTINGS_DIR", c.override).set("HOME", c.home).set("USERPROFILE", c.profile);
+        EXPECT_EQ(settingsFolder(), c.expected) << c.name;
+    }
+}
+
+TEST(SettingsFolder, OverrideIsCreatedAndHomeStaysUntouched)
+{
+    QTemporaryDir root;
+    const QString home = root.filePath(QStringLiteral("home"));
+    const QString custom = root.filePath(QStringLiteral("custom/nested/settings"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ScopedEnv env;
+    env.set("HOME", home.toUtf8()).set("CORVANE_SETTINGS_DIR", custom.toUtf8());
+
+    SettingsFile file;
+    EXPECT_EQ(file.read(), std::nullopt);
+    StoredSettings settings;
+    settings.tilingMode = true;
+    await(file.save(settings));
+
+    EXPECT_EQ(file.filePath(), custom + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(file.read().has_value());
+    EXPECT_TRUE(file.read()->tilingMode);
+    EXPECT_TRUE(QDir(home).isEmpty()) << "nothing may appear under HOME";
+}
+
+TEST(SettingsDecode, ReadsPreferencesAndLegacyKeys)
+{
+    struct Case {
+        const char *json;
+        std::optional<bool> dark;
+        std::optional<QString> language;
+        bool tilingMode;
+    };
+    const Case cases[] = {
+        {R"({})", std::nullopt, std::nullopt, false},
+        {R"({"themePreference":"dark","languagePreference":"uk","tilingMode":true})", true, "uk", true},
+        {R"({"themePreference":"light","languagePreference":"ru"})", false, "ru", false},
+        {R"({"dark":true,"english":true})", true, "en", false},
+        {R"({"dark":false,"english":false})", false, "ru", false},
+        // An unknown value falls back to the legacy key, and without one to the platform.
+        {R"({"themePreference":"blue"})", std::nullopt, std::nullopt, false},
+        {R"({"themePreference":"blue","dark":false,"languagePreference":"de","english":true})", false, "en", false},
+        // "system" is an explicit choice and beats the legacy keys.
+        {R"({"themePreference":"system","dark":true,"languagePreference":"system","english":true})", std::nullopt,
+            std::nullopt, false},
+        // Only the JSON value true switches the tiling mode on.
+        {R"({"tilingMode":"true"})", std::nullopt, std::nullopt, false},
+        {R"({"tilingMode":1})", std::nullopt, std::nullopt, false},
+        // null reads like a missing key (lastPath is written as null).
+        {R"({"themePreference":null,"dark":null,"lastPath":null,"recentRepositories":null,"deletedBranches":null})",
+            std::nullopt, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        const auto settings = decodeSettings(c.json);
+        ASSERT_TRUE(settings.has_value()) << c.json;
+        EXPECT_EQ(settings->darkPreference, c.dark) << c.json;
+        EXPECT_EQ(settings->languagePreference, c.language) << c.json;
+        EXPECT_EQ(settings->tilingMode, c.tilingMode) << c.json;
+    }
+}
+
+TEST(SettingsDecode, WronglyTypedTopLevelValueAbandonsTheWholeFile)
+{
+    // Each file also carries valid values that must not leak through.
+    const char *const files[] = {
+        R"({"lastPath":"/work/a","themePreference":"dark","languagePreference":5})",
+        R"({"lastPath":"/work/a","themePreference":true})",
+        R"({"lastPath":7,"themePreference":"dark"})",
+        R"({"lastPath":"/work/a","dark":"yes"})",
+        R"({"lastPath":"/work/a","english":1})",
+        R"({"lastPath":"/work/a","deletedBranches":{}})",
+        R"({"lastPath":"/work/a","recentRepositories":"/work/b"})",
+        R"(["/work/a"])",
+        R"("text")",
+        R"({"lastPath":"/work/a")",
+        "{\"lastPath\":\"/work/\xff\"}",
+        "",
+    };
+    for (const char *json : files)
+        EXPECT_EQ(decodeSettings(json), std::nullopt) << json;
+}
+
+TEST(SettingsDecode, RecentListMigratesLastPathAndDropsBadEntries)
+{
+    struct Case {
+        const char *json;
+        std::optional<QString> lastPath;
+        QStringList recent;
+    };
+    const Case cases[] = {
+        {R"({"lastPath":"/work/a"})", "/work/a", {"/work/a"}},
+        {R"({"lastPath":"/work/a","recentRepositories":[]})", "/work/a", {}},
+        // A key present with null is not an old file: no migration.
+        {R"({"lastPath":"/work/a","recentRepositories":null})", "/work/a", {}},
+        {R"({"lastPath":""})", std::nullopt, {}},
+        {R"({"recentRepositories":[" ",5,"/work/a/",null,"/work/a","/work/b/../a",{},"/work/c"]})", std::nullopt,
+            {"/work/a", "/work/c"}},
+        {R"({"recentRepositories":["/","/1","/2","/3","/4","/5","/6","/7","/8"]})", std::nullopt,
+            {"/", "/1", "/2", "/3", "/4", "/5", "/6", "/7"}},
+    };
+    for (const Case &c : cases) {
+        const auto settings = decodeSettings(c.json);
+        ASSERT_TRUE(settings.has_value()) << c.json;
+        EXPECT_EQ(settings->lastPath, c.lastPath) << c.json;
+        EXPECT_EQ(settings->recentRepositories, c.recent) << c.json;
+    }
+}
+
+TEST(SettingsDecode, KeepsValidDeletedBranchesInOrder)
+{
+    const QByteArray hashA(40, 'a');
+    const QByteArray hashB = QByteArray(39, '0') + '9';
+    const QByteArray json = R"({"deletedBranches":[)"
+                            R"({"repository":"/work/a","branch":"x","hash":")"
+        + hashA
+        + R"(","deletedAt":"2024-01-01T00:00:00.000"},)"
+          R"({"repository":"/work/a","branch":"upper","hash":")"
+        + hashA.toUpper()
+        + R"(","deletedAt":"t"},)"
+          R"(7,)"
+          R"({"repository":"/work/b","branch":"y","hash":")"
+        + hashB + R"(","deletedAt":"not a date, not checked"}]})";
+    const auto settings = decodeSettings(json);
+    ASSERT_TRUE(settings.has_value());
+    ASSERT_EQ(settings->deletedBranches.size(), 2);
+    EXPECT_EQ(settings->deletedBranches[0].branch, QStringLiteral("x"));
+    EXPECT_EQ(settings->deletedBranches[1].hash, QString::fromLatin1(hashB));
+    EXPECT_EQ(settings->deletedBranches[1].deletedAt, QStringLiteral("not a date, not checked"));
+}
+
+TEST(DeletedBranchEvent, FromJsonRequiresFourStringsAndAFullLowerCaseHash)
+{
+    const std::string good(40, 'c');
+    struct Case {
+        const char *name;
+        nlohmann::json value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"valid", {{"repository", "/r"}, {"branch", "b"}, {"hash", good}, {"deletedAt", "x"}}, true},
+        {"upper case", {{"repository", "/r"}, {"branch", "b"}, {"hash", std::string(40, 'C')}, {"deletedAt", "x"}},
+            false},
+        {"39 characters", {{"repository", "/r"}, {"branch", "b"}, {"hash", good.substr(1)}, {"deletedAt", "x"}}, false},
+        {"41 characters", {{"repository", "/r"}, {"branch", "b"}, {"hash", good + "c"}, {"deletedAt", "x"}}, false},
+        {"not hex", {{"repository", "/r"}, {"branch", "b"}, {"hash", std::string(40, 'g')}, {"deletedAt", "x"}}, false},
+        {"time not a string", {{"repository", "/r"}, {"branch", "b"}, {"hash", good}, {"deletedAt", 5}}, false},
+        {"branch missing", {{"repository", "/r"}, {"hash", good}, {"deletedAt", "x"}}, false},
+        {"not an object", nlohmann::json::array({"/r", "b", good, "x"}), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DeletedBranchEvent::fromJson(c.value).has_value(), c.accepted) << c.name;
+}
+
+TEST(DeletedBranchEvent, WritesKeysInOrderAndReadsBack)
+{
+    const DeletedBranchEvent original = event(QStringLiteral("/work/ä"), 'e', QStringLiteral("feature/x"));
+    const auto json = original.toJson();
+    EXPECT_EQ(json.dump(),
+        "{\"repository\":\"/work/ä\",\"branch\":\"feature/x\",\"hash\":\"" + std::string(40, 'e')
+            + "\",\"deletedAt\":\"2024-03-01T10:20:30.123\"}");
+    EXPECT_EQ(DeletedBranchEvent::fromJson(nlohmann::json::parse(json.dump())), original);
+}
+
+TEST(DeletedBranchEvent, TimestampIsLocalTimeWithMillisecondsAndNoZone)
+{
+    const QDateTime local(QDate(2024, 3, 1), QTime(10, 20, 30, 45), Qt::LocalTime);
+    EXPECT_EQ(DeletedBranchEvent::timestamp(local), QStringLiteral("2024-03-01T10:20:30.045"));
+}
+
+TEST(GraphRevisions, TakesSameFolderParentsAndChildrenButNotSiblingPrefixes)
+{
+    const QList<DeletedBranchEvent> events {
+        event(QStringLiteral("/work/a"), '1'),
+        event(QStringLiteral("/work/ab"), '2'),
+        event(QStringLiteral("/work/a/sub"), '3'),
+        event(QStringLiteral("/work/a/sub/x"), '4'),
+        event(QStringLiteral("/work/a/subway"), '5'),
+        event(QStringLiteral("/work/a"), '3'),
+        event(QStringLiteral("/other"), '6'),
+    };
+    const QStringList expected {QString(40, u'1'), QString(40, u'3'), QString(40, u'4')};
+    EXPECT_EQ(graphRevisionsForPath(events, QStringLiteral("/work/a/sub")), expected);
+    EXPECT_EQ(graphRevisionsForPath(events, QStringLiteral("/work/ab")), QStringList {QString(40, u'2')});
+}
+
+TEST(RecentRepositories, NormalizesToOneSpellingPerFolder)
+{
+    const QString cwd = QDir::currentPath();
+    const std::pair<QString, QString> cases[] = {
+        {"/work/a/", "/work/a"},
+        {"/work/a", "/work/a"},
+        {"/work/b/../a", "/work/a"},
+        {"/work//a", "/work/a"},
+        {"/work/./a/.", "/work/a"},
+        {"/", "/"},
+        {"relative/x", cwd + "/relative/x"},
+        {"/../a", "/a"},
+    };
+    for (const auto &[input, expected] : cases)
+        EXPECT_EQ(RecentRepositories::normalize(input), expected) << input.toStdString();
+}
+
+TEST(RecentRepositories, RememberMovesToFrontAndKeepsEight)
+{
+    QStringList recent;
+    for (int i = 1; i <= 9; ++i)
+        recent = RecentRepositories::remember(QStringLiteral("/work/r%1").arg(i), recent);
+    ASSERT_EQ(recent.size(), 8);
+    EXPECT_EQ(recent.first(), QStringLiteral("/work/r9"));
+    EXPECT_EQ(recent.last(), QStringLiteral("/work/r2"));
+
+    recent = RecentRepositories::remember(QStringLiteral("/work/r5/"), recent);
+    EXPECT_EQ(recent.first(), QStringLiteral("/work/r5"));
+    EXPECT_EQ(recent.size(), 8);
+    EXPECT_EQ(recent.count(QStringLiteral("/work/r5")), 1);
+}
+
+TEST(SettingsEncode, WritesCompactJsonWithKeysInOrder)
+{
+    StoredSettings settings;
+    settings.darkPreference = false;
+    settings.tilingMode = true;
+    settings.tilingAppearance.accent = 0xFF123456;
+    settings.lastPath = QStringLiteral("/work/a");
+    settings.recentRepositories = {QStringLiteral("/work/a"), QStringLiteral("/work/b")};
+    settings.deletedBranches = {event(QStringLiteral("/work/a"), 'f')};
+
+    const std::string layout = TilingLayout::defaults().toJson().dump();
+    const std::string shortcuts = TilingShortcuts::defaults().toJson().dump();
+    const std::string expected
+        = R"({"themePreference":"light","languagePreference":"system","tilingMode":true,)"
+          R"("tilingAppearance":{"backgroundImage":null,"accent":4279383126,"windowOpacity":0.85,"recentAccents":[]},)"
+          R"("tilingLayout":)"
+        + layout + R"(,"tilingShortcuts":)" + shortcuts
+        + R"(,"lastPath":"/work/a","recentRepositories":["/work/a","/work/b"],)"
+          R"("deletedBranches":[{"repository":"/work/a","branch":"topic","hash":")"
+        + std::string(40, 'f') + R"(","deletedAt":"2024-03-01T10:20:30.123"}]})";
+    EXPECT_EQ(encodeSettings(settings).toStdString(), expected);
+
+    settings.darkPreference.reset();
+    settings.languagePreference = QStringLiteral("uk");
+    settings.lastPath.reset();
+    const QByteArray second = encodeSettings(settings);
+    EXPECT_TRUE(second.startsWith(R"({"themePreference":"system","languagePreference":"uk",)"));
+    EXPECT_TRUE(second.contains(R"("lastPath":null,)"));
+}
+
+TEST(SettingsEncode, LegacyFileIsRewrittenWithoutLegacyKeys)
+{
+    const auto restored = decodeSettings(R"({"dark":true,"english":true,"unknown":1,"lastPath":"/work/a"})");
+    ASSERT_TRUE(restored.has_value());
+    const QByteArray written = encodeSettings(*restored);
+    EXPECT_TRUE(written.startsWith(R"({"themePreference":"dark","languagePreference":"en",)")) << written.data();
+    EXPECT_FALSE(written.contains("\"dark\":")) << written.data();
+    EXPECT_FALSE(written.contains("\"english\"")) << written.data();
+    EXPECT_FALSE(written.contains("\"unknown\"")) << written.data();
+
+    const auto again = decodeSettings(written);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(encodeSettings(*again), written);
+}
+
+class SettingsWriteTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString folder = root.filePath(QStringLiteral("settings"));
+    SettingsFile file {folder};
+    QString path = folder + QStringLiteral("/settings.json");
+
+    static StoredSettings numbered(int n)
+    {
+        StoredSettings settings;
+        settings.lastPath = QStringLiteral("/work/%1").arg(n);
+        return settings;
+    }
+    std::optional<int> storedNumber() const
+    {
+        const auto settings = decodeSettings(readAll(path));
+        if (!settings || !settings->lastPath)
+            return std::nullopt;
+        return settings->lastPath->section(u'/', -1).toInt();
+    }
+};
+
+TEST_F(SettingsWriteTest, WritesLandInRequestOrderAndEachTaskWaitsForItsOwn)
+{
+    std::vector<QCoro::Task<void>> writes;
+    for (int n = 0; n < 40; ++n)
+        writes.push_back(file.save(numbered(n)));
+    for (int n = 0; n < 40; ++n) {
+        await(std::move(writes[n]));
+        const auto stored = storedNumber();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_GE(*stored, n) << "a task completed before its own write";
+    }
+    EXPECT_EQ(storedNumber(), 39);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+}
+
+TEST_F(SettingsWriteTest, SavedStateIsTheOneAtTheTimeOfTheRequest)
+{
+    StoredSettings settings = numbered(1);
+    auto write = file.save(settings);
+    settings.lastPath = QStringLiteral("/work/2");
+    await(std::move(write));
+    EXPECT_EQ(storedNumber(), 1);
+}
+
+TEST_F(SettingsWriteTest, FailedWriteKeepsOldFileAndLaterWritesStillRun)
+{
+    await(file.save(numbered(1)));
+    const QByteArray before = readAll(path);
+    // A folder where the temporary file should go makes every write fail.
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp")));
+    auto failing = file.save(numbered(2));
+    auto alsoFailing = file.save(numbered(3));
+    await(std::move(failing));
+    await(std::move(alsoFailing));
+    EXPECT_EQ(readAll(path), before);
+
+    ASSERT_TRUE(QDir(path + QStringLiteral(".tmp")).removeRecursively());
+    await(file.save(numbered(4)));
+    EXPECT_EQ(storedNumber(), 4);
+}
+
+TEST_F(SettingsWriteTest, UncreatableFolderFailsSilently)
+{
+    writeAll(root.filePath(QStringLiteral("plain-file")), "x");
+    const SettingsFile blocked(root.filePath(QStringLiteral("plain-file/settings")));
+    await(blocked.save(numbered(1)));
+    EXPECT_EQ(blocked.read(), std::nullopt);
+}
+
+TEST_F(SettingsWriteTest, ReadAppliesAWholeFileOrNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeAll(path, R"({"lastPath":"/work/a","themePreference":"dark","languagePreference":5})");
+    EXPECT_EQ(file.read(), std::nullopt);
+
+    writeAll(path, R"({"lastPath":"/work/a","themePreference":"dark"})");
+    const auto settings = file.read();
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->lastPath, QStringLiteral("/work/a"));
+    EXPECT_EQ(settings->darkPreference, true);
+}
