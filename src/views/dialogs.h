@@ -15,6 +15,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,10 +26,12 @@ class OnboardingStore;
 enum class ConsentResult { Accepted, Existing };
 
 // Asks to accept the legal documents; nothing when the user chose Exit (the
-// caller quits) or the dialog went away. Escape never closes it.
+// caller quits) or the dialog went away. Escape never closes it. `parent`
+// may be null: it is shown before the main window exists.
 QCoro::Task<std::optional<ConsentResult>> showConsentDialog(QPointer<QWidget> parent);
 
-// Shows and sets the global commit author. Completes when it closes.
+// Shows and sets the global commit author. Completes when it closes;
+// `parent` may be null at start-up.
 QCoro::Task<void> showGitIdentityDialog(QPointer<QWidget> parent, std::shared_ptr<GitService> git);
 
 // The start-up guide: git missing (no check) or an SSH remote not reachable.
@@ -40,10 +43,17 @@ void showErrorLog(QWidget *parent, const QList<RecentError> &errors);
 // The diff of one working-tree file.
 void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff &diff);
 
+// A patch that `loader` fetches (a commit, a stash), with "Retry" when the
+// load fails.
+void showPatchDialog(QWidget *parent, const QString &title, std::function<QCoro::Task<GitPatch>()> loader);
+
+// The licences of the components shipped inside the program.
+void showLicensesDialog(QWidget *parent);
+
 // The keyboard help (F1); the tiling paragraph only in tiling mode.
 void showKeyboardHelp(QWidget *parent, bool tilingMode);
 
 // Asks for a branch name; the trimmed name, or nothing when cancelled.
 QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent);
 
-}  // namespace corvane
+} // namespace corvane

@@ -57,12 +57,14 @@ std::unique_ptr<GitService> makeService()
     return service;
 }
 
-GitRun runGit(const QString &dir, const QStringList &args, const QByteArray &input)
+namespace {
+
+GitRun runGitIn(const QMap<QString, QString> &environment, const QString &dir, const QStringList &args,
+                const QByteArray &input)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const auto pinned = pinnedEnvironment();
-    for (auto it = pinned.cbegin(); it != pinned.cend(); ++it)
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir);
@@ -75,6 +77,20 @@ GitRun runGit(const QString &dir, const QStringList &args, const QByteArray &inp
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+}  // namespace
+
+GitRun runGit(const QString &dir, const QStringList &args, const QByteArray &input)
+{
+    return runGitIn(pinnedEnvironment(), dir, args, input);
+}
+
+GitRun runGitWith(const QMap<QString, QString> &overrides, const QString &dir, const QStringList &args)
+{
+    QMap<QString, QString> environment = pinnedEnvironment();
+    environment.insert(overrides);
+    return runGitIn(environment, dir, args, {});
 }
 
 TempRepo::TempRepo(Kind kind)

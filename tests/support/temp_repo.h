@@ -33,6 +33,8 @@ QMap<QString, QString> pinnedEnvironment();
 std::unique_ptr<GitService> makeService();
 // Runs git synchronously in `dir` with the pinned environment.
 GitRun runGit(const QString &dir, const QStringList &args, const QByteArray &input = {});
+// The same with some variables replaced, e.g. another HOME.
+GitRun runGitWith(const QMap<QString, QString> &overrides, const QString &dir, const QStringList &args);
 
 class TempRepo {
 public:

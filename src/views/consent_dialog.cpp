@@ -1,0 +1,231 @@
+#include "views/consent_dialog.h"
+
+#include "views/dialog_parts.h"
+#include "views/link_rows.h"
+#include "views/onboarding_dialogs.h"
+#include "views/theme.h"
+#include "views/ui_text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+const QStringList kDocumentIds {QStringLiteral("rules"), QStringLiteral("terms"), QStringLiteral("privacy")};
+
+// Writes the record; the store is copied into the coroutine so that it
+// outlives a dialog closed meanwhile. Nothing on success, else the failure.
+QCoro::Task<std::optional<QString>> writeConsent(OnboardingStore store, QString revision)
+{
+    try {
+        co_await store.accept(revision);
+        co_return std::nullopt;
+    } catch (const std::exception &error) {
+        co_return QString::fromUtf8(error.what());
+    } catch (...) {
+        co_return QString();
+    }
+}
+
+} // namespace
+
+ConsentDialog::ConsentDialog(OnboardingStore store, QWidget *parent)
+    : KeyboardDialog(parent)
+    , m_store(std::move(store))
+{
+    setObjectName(QStringLiteral("consent-dialog"));
+    setTitle(uiChoose(QStringLiteral("Добро пожаловать в Corvane"), QStringLiteral("Вітаємо в Corvane"),
+        QStringLiteral("Welcome to Corvane")));
+    // Escape and the window's close button leave it open.
+    setCloseGuard([] { return false; });
+
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(10);
+    auto *intro = new QLabel(
+        uiChoose(QStringLiteral("Перед началом работы прочитайте эти документы. Они доступны без интернета. Согласие "
+                                "хранится только на этом компьютере; мы спросим снова, когда документы изменятся."),
+            QStringLiteral("Перед початком роботи прочитайте ці документи. Вони доступні без інтернету. Згода "
+                           "зберігається лише на цьому комп’ютері; ми запитаємо знову, коли документи "
+                           "зміняться."),
+            QStringLiteral("Before you start, read these documents. They are available offline. Acceptance is "
+                           "stored only on this computer; we will ask again when the documents change.")),
+        inner);
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+
+    m_progress = thinProgressBar("consent-progress", inner);
+    column->addWidget(m_progress);
+
+    for (const QString &id : kDocumentIds) {
+        auto *row = new LinkRow(
+            QStringLiteral("description"), legalDocumentTitle(id), QStringLiteral("chevron_right"),
+            LinkRow::Look {22, 20, 11, 8, 44}, [this, id] { openDocument(id); }, inner);
+        row->setObjectName(QStringLiteral("consent-document-") + id);
+        m_documentRows.append(row);
+        column->addWidget(row);
+    }
+
+    const QString checkText
+        = uiChoose(QStringLiteral("Я принимаю правила пользования и пользовательское соглашение и ознакомился с "
+                                  "политикой конфиденциальности."),
+            QStringLiteral("Я приймаю правила користування та угоду користувача й ознайомився з політикою "
+                           "конфіденційності."),
+            QStringLiteral("I accept the usage rules and terms of use, and have read the privacy policy."));
+    auto *checkRow = new QHBoxLayout;
+    m_check = new QCheckBox(inner);
+    m_check->setObjectName(QStringLiteral("consent-checkbox"));
+    m_check->setAccessibleName(checkText);
+    connect(m_check, &QCheckBox::toggled, this, [this] { updateControls(); });
+    checkRow->addWidget(m_check, 0, Qt::AlignTop);
+    m_checkText = new QLabel(checkText, inner);
+    m_checkText->setWordWrap(true);
+    m_checkText->setBuddy(m_check);
+    // A click on the text ticks the box, as with an ordinary check box label.
+    m_checkText->installEventFilter(this);
+    checkRow->addWidget(m_checkText, 1);
+    column->addLayout(checkRow);
+
+    m_failure = new QLabel(
+        uiChoose(QStringLiteral("Не удалось прочитать документы или сохранить согласие. Проверьте доступ к локальной "
+                                "папке настроек и повторите попытку."),
+            QStringLiteral("Не вдалося прочитати документи або зберегти згоду. Перевірте доступ до локальної "
+                           "теки налаштувань і спробуйте ще раз."),
+            QStringLiteral("Could not read the documents or save acceptance. Check access to the local settings "
+                           "folder and try again.")),
+        inner);
+    m_failure->setObjectName(QStringLiteral("consent-failure"));
+    m_failure->setWordWrap(true);
+    setTextRole(m_failure, "error");
+    column->addWidget(m_failure);
+    m_retry = contentButton(uiChoose(QStringLiteral("Повторить"), QStringLiteral("Повторити"), QStringLiteral("Retry")),
+        "consent-retry", "text", inner);
+    connect(m_retry, &QPushButton::clicked, this, [this] { load(); });
+    column->addWidget(m_retry, 0, Qt::AlignLeft);
+    column->addStretch(1);
+
+    QScrollArea *scroll = verticalScrollArea(inner);
+    scroll->setFixedWidth(560);
+    setContent(scroll);
+
+    m_exit
+        = addAction(uiChoose(QStringLiteral("Выйти"), QStringLiteral("Вийти"), QStringLiteral("Exit")), "text", [this] {
+              m_outcome.reset();
+              done(QDialog::Rejected);
+          });
+    m_exit->setObjectName(QStringLiteral("consent-exit"));
+    m_accept = addAction(uiChoose(QStringLiteral("Принять и продолжить"), QStringLiteral("Прийняти й продовжити"),
+                             QStringLiteral("Accept and continue")),
+        "filled", [this] { acceptDocuments(); });
+    m_accept->setObjectName(QStringLiteral("accept-documents"));
+
+    load();
+}
+
+void ConsentDialog::load()
+{
+    m_loading = true;
+    m_failed = false;
+    updateControls();
+    try {
+        LegalDocuments documents = LegalDocuments::load();
+        if (m_store.isAccepted(documents.revision)) {
+            m_outcome = ConsentResult::Existing;
+            m_loading = false;
+            done(QDialog::Accepted);
+            return;
+        }
+        m_documents = std::move(documents);
+    } catch (...) {
+        m_failed = true;
+    }
+    m_loading = false;
+    updateControls();
+}
+
+void ConsentDialog::acceptDocuments()
+{
+    if (m_loading || !m_documents || !m_check->isChecked())
+        return;
+    m_loading = true;
+    m_failed = false;
+    updateControls();
+    QCoro::connect(writeConsent(m_store, m_documents->revision), this, [this](std::optional<QString> failure) {
+        if (!failure) {
+            m_outcome = ConsentResult::Accepted;
+            done(QDialog::Accepted);
+            return;
+        }
+        // The documents stay loaded: accepting can simply be tried again.
+        m_loading = false;
+        m_failed = true;
+        updateControls();
+    });
+}
+
+void ConsentDialog::openDocument(const QString &documentId)
+{
+    if (!m_documents)
+        return;
+    showDialog(QPointer<QDialog>(new DocumentReader(
+        legalDocumentTitle(documentId), m_documents->text(documentId, legalDocumentLanguage()), this)));
+}
+
+void ConsentDialog::updateControls()
+{
+    const bool ready = m_documents.has_value() && !m_loading;
+    m_progress->setVisible(m_loading);
+    for (LinkRow *row : std::as_const(m_documentRows))
+        row->setEnabled(ready);
+    m_check->setEnabled(ready);
+    m_checkText->setEnabled(ready);
+    m_failure->setVisible(m_failed);
+    m_retry->setVisible(m_failed && !m_documents);
+    m_exit->setEnabled(!m_loading);
+    m_accept->setEnabled(ready && m_check->isChecked());
+}
+
+void ConsentDialog::showEvent(QShowEvent *event)
+{
+    KeyboardDialog::showEvent(event);
+    // Start on the check box rather than on "Exit": Space ticks it and Enter
+    // then accepts, and a stray Enter does not quit the application.
+    if (m_check->isEnabled())
+        m_check->setFocus(Qt::OtherFocusReason);
+}
+
+bool ConsentDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_checkText && event->type() == QEvent::MouseButtonRelease && m_check->isEnabled()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_check->toggle();
+        return true;
+    }
+    return KeyboardDialog::eventFilter(watched, event);
+}
+
+QCoro::Task<std::optional<ConsentResult>> showConsentDialog(QPointer<QWidget> parent)
+{
+    // Shown at start-up, possibly before any window exists: no parent is
+    // fine here.
+    auto *dialog = new ConsentDialog(OnboardingStore(), parent);
+    if (dialog->outcome()) {
+        delete dialog;
+        co_return ConsentResult::Existing;
+    }
+    auto outcome = std::make_shared<std::optional<ConsentResult>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, outcome] { *outcome = dialog->outcome(); });
+    co_await showDialog(QPointer<QDialog>(dialog));
+    co_return std::optional<ConsentResult>(*outcome);
+}
+
+} // namespace corvane

@@ -1,0 +1,44 @@
+#pragma once
+
+// Small pieces the dialogs share: a frame that asks for a size without
+// fixing it, and helpers for the labels, buttons and scroll areas dialogs
+// are made of.
+
+#include <QLabel>
+#include <QSize>
+#include <QWidget>
+
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+
+namespace corvane {
+
+// A container that asks for `size` (the dialog opens at that size) but can
+// still be resized smaller on small screens.
+class PreferredSizeFrame : public QWidget {
+public:
+    explicit PreferredSizeFrame(QSize size, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
+// A word-wrapped label whose text can be selected and copied.
+QLabel *selectableLabel(const QString &text, QWidget *parent = nullptr);
+// A bold label.
+QLabel *boldLabel(const QString &text, QWidget *parent = nullptr);
+// A frameless vertical scroll area around `inner`, which it takes over.
+QScrollArea *verticalScrollArea(QWidget *inner, QWidget *parent = nullptr);
+// A button inside a dialog's content (not one of its actions): named for
+// screen readers, styled by `variant`, never the dialog's default button.
+QPushButton *contentButton(const QString &text, const char *objectName, const char *variant, QWidget *parent);
+// A thin, indeterminate progress bar shown while a dialog works.
+QProgressBar *thinProgressBar(const char *objectName, QWidget *parent);
+// "Close", for the one button of information dialogs.
+QString closeText();
+// A thin horizontal line.
+QWidget *divider(QWidget *parent = nullptr);
+
+} // namespace corvane

@@ -1,0 +1,70 @@
+#include "views/dialogs.h"
+
+#include "views/author_and_branch_dialogs.h"
+#include "views/diff_view.h"
+#include "views/error_log.h"
+#include "views/keyboard_help.h"
+#include "views/licenses.h"
+#include "views/onboarding_dialogs.h"
+
+namespace corvane {
+
+namespace {
+
+// Opens a dialog that needs no answer; it deletes itself when closed.
+void open(QDialog *dialog)
+{
+    showDialog(QPointer<QDialog>(dialog));
+}
+
+} // namespace
+
+QCoro::Task<void> showGitIdentityDialog(QPointer<QWidget> parent, std::shared_ptr<GitService> git)
+{
+    // Also shown at start-up, where there may be no window yet.
+    co_await showDialog(QPointer<QDialog>(new GitIdentityDialog(std::move(git), parent)));
+}
+
+void showStartupGuide(QWidget *parent, const std::optional<GitSshCheck> &sshCheck)
+{
+    open(new StartupSetupDialog(sshCheck, parent));
+}
+
+void showErrorLog(QWidget *parent, const QList<RecentError> &errors)
+{
+    open(new ErrorLogDialog(errors, parent));
+}
+
+void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff &diff)
+{
+    open(new FileDiffDialog(path, diff, parent));
+}
+
+void showPatchDialog(QWidget *parent, const QString &title, std::function<QCoro::Task<GitPatch>()> loader)
+{
+    open(new PatchDialog(title, std::move(loader), parent));
+}
+
+void showLicensesDialog(QWidget *parent)
+{
+    open(new LicensesDialog(parent));
+}
+
+void showKeyboardHelp(QWidget *parent, bool tilingMode)
+{
+    open(new KeyboardHelpDialog(tilingMode, parent));
+}
+
+QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent)
+{
+    if (!parent)
+        co_return std::nullopt;
+    auto *dialog = new NewBranchDialog(parent);
+    // The dialog is deleted after it closes; keep the name apart.
+    auto name = std::make_shared<std::optional<QString>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, name] { *name = dialog->branchName(); });
+    co_await showDialog(QPointer<QDialog>(dialog));
+    co_return std::optional<QString>(*name);
+}
+
+} // namespace corvane

@@ -1,0 +1,82 @@
+#include "views/keyboard_help.h"
+
+#include "views/dialog_parts.h"
+#include "views/theme.h"
+#include "views/ui_text.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+// A key combination drawn as a key cap.
+QLabel *keyCap(const QString &keys, QWidget *parent)
+{
+    auto *label = new QLabel(keys, parent);
+    label->setObjectName(QStringLiteral("shortcut-keys"));
+    label->setTextFormat(Qt::PlainText);
+    const Theme &theme = Theme::current();
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 4px 10px;"
+                                        " font-weight: 600; }")
+                             .arg(cssColor(theme.color(theme.scheme.surfaceContainerHighest)),
+                                 cssColor(theme.color(theme.scheme.onSurface))));
+    return label;
+}
+
+} // namespace
+
+KeyboardHelpDialog::KeyboardHelpDialog(bool tilingMode, QWidget *parent)
+    : KeyboardDialog(parent)
+{
+    setObjectName(QStringLiteral("keyboard-help-dialog"));
+    setTitle(uiText(QStringLiteral("keyboardShortcuts")));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(10);
+    const std::pair<const char *, const char *> rows[] = {
+        {"Ctrl / ⌘ + O", "openRepositoryShortcut"},
+        {"Ctrl / ⌘ + R", "refreshRepositoryShortcut"},
+        {"Ctrl / ⌘ + M", "focusCommitShortcut"},
+        {"Ctrl / ⌘ + Enter", "createCommit"},
+    };
+    int row = 0;
+    for (const auto &[keys, description] : rows) {
+        const QString keysText = QString::fromUtf8(keys);
+        const QString descriptionText = uiText(QLatin1String(description));
+        QLabel *cap = keyCap(keysText, content);
+        cap->setAccessibleName(keysText + QLatin1String(": ") + descriptionText);
+        grid->addWidget(cap, row, 0, Qt::AlignLeft);
+        auto *label = new QLabel(descriptionText, content);
+        label->setObjectName(QStringLiteral("shortcut-description"));
+        label->setWordWrap(true);
+        grid->addWidget(label, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    if (tilingMode) {
+        auto *tiling = new QLabel(
+            uiChoose(QStringLiteral("Ctrl + Page Up / Page Down — предыдущее и следующее окно. Настройте сочетания в "
+                                    "настройках. Alt + стрелки — переместить окно."),
+                QStringLiteral("Ctrl + Page Up / Page Down — попереднє й наступне вікно. Налаштуйте сполучення "
+                               "в налаштуваннях. Alt + стрілки — перемістити вікно."),
+                QStringLiteral("Ctrl + Page Up / Page Down — previous and next window. Configure shortcuts in "
+                               "settings. Alt + arrows — move the window.")),
+            content);
+        tiling->setObjectName(QStringLiteral("tiling-shortcuts-note"));
+        tiling->setWordWrap(true);
+        column->addWidget(tiling);
+    }
+    content->setMinimumWidth(420);
+    setContent(content);
+    addAction(uiText(QStringLiteral("close")), "text", [this] { accept(); });
+}
+
+} // namespace corvane

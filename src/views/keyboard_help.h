@@ -1,0 +1,14 @@
+#pragma once
+
+#include "views/keyboard_dialog.h"
+
+namespace corvane {
+
+// The application's keyboard shortcuts (F1); in tiling mode also how to move
+// between and move windows.
+class KeyboardHelpDialog : public KeyboardDialog {
+public:
+    explicit KeyboardHelpDialog(bool tilingMode, QWidget *parent = nullptr);
+};
+
+} // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+
+// The licences of the components shipped inside the program, and the page
+// that lists them.
+
+#include "views/keyboard_dialog.h"
+
+#include <QList>
+#include <QString>
+
+namespace corvane {
+
+struct LicenseEntry {
+    QString package;
+    QString text;
+};
+
+// Adds one entry to the process-wide list.
+void registerLicense(const QString &package, const QString &text);
+// Every entry, in the order registered.
+QList<LicenseEntry> registeredLicenses();
+
+// Registers the icon font's licence; later calls do nothing.
+void registerIconFontLicense();
+// The text of that entry: a paragraph about the font, an empty line and the
+// licence file shipped with it.
+QString iconFontLicenseText();
+
+// "Component licenses": the registered packages and the text of the chosen
+// one.
+class LicensesDialog : public KeyboardDialog {
+public:
+    explicit LicensesDialog(QWidget *parent = nullptr);
+};
+
+} // namespace corvane
