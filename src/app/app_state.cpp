@@ -12,15 +12,19 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include <qcorosignal.h>
 
 namespace corvane {
+
+// Operations are always bound to a named GitOperation before they are
+// awaited: GCC 12 destroys a lambda written inside a co_await expression
+// twice (scripts/check_coawait.py guards against it).
 
 namespace {
 
@@ -34,7 +38,7 @@ QString withoutExceptionPrefix(QString text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 AppState::AppState(QObject *parent)
     : QObject(parent)
@@ -150,8 +154,8 @@ bool AppState::isNonFastForwardError(const QString &text)
 {
     const QString lower = text.toLower();
     return lower.contains(QLatin1String("non-fast-forward")) || lower.contains(QLatin1String("non fast-forward"))
-           || (lower.contains(QLatin1String("rejected")) && lower.contains(QLatin1String("fast-forward")))
-           || (lower.contains(QStringLiteral("не удалось отправить")) && lower.contains(QStringLiteral("быстрее")));
+        || (lower.contains(QLatin1String("rejected")) && lower.contains(QLatin1String("fast-forward")))
+        || (lower.contains(QStringLiteral("не удалось отправить")) && lower.contains(QStringLiteral("быстрее")));
 }
 
 // --- settings -------------------------------------------------------------------
@@ -238,7 +242,9 @@ QCoro::Task<void> AppState::initialize()
     if (!self)
         co_return;
     if (ssh && !ssh->result.ok()) {
-        update([&] { setStatus(QStringLiteral("Не удалось проверить SSH-доступ к ") + ssh->host + QStringLiteral("."), true); });
+        update([&] {
+            setStatus(QStringLiteral("Не удалось проверить SSH-доступ к ") + ssh->host + QStringLiteral("."), true);
+        });
         const GitSshCheck check = *ssh;
         afterNextFrame([this, check] { showStartupGuide(m_dialogParent, check); });
     }
@@ -300,8 +306,8 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
             m_repository = std::make_shared<const RepositorySnapshot>(std::move(*loaded));
             m_pathField = m_repository->path;
             if (remember)
-                m_settings.recentRepositories =
-                    RecentRepositories::remember(m_repository->path, m_settings.recentRepositories);
+                m_settings.recentRepositories
+                    = RecentRepositories::remember(m_repository->path, m_settings.recentRepositories);
             setStatus(QString(), false);
         });
         co_await saveSettings();
@@ -357,8 +363,8 @@ QCoro::Task<void> AppState::reloadCurrentRepository(bool isError, QString messag
     } else {
         update([&] {
             setStatus(message + QStringLiteral("\n") + QStringLiteral("Не удалось обновить состояние репозитория: ")
-                          + failure,
-                      true);
+                    + failure,
+                true);
         });
     }
 }
@@ -386,8 +392,9 @@ QCoro::Task<bool> AppState::runAction(QString progress, GitOperation operation, 
         if (succeeded) {
             co_await reloadCurrentRepository(false, success);
         } else {
-            const QString message = result.message();
-            co_await reloadCurrentRepository(true, message.isEmpty() ? QStringLiteral("theCommandFailed") : message);
+            const QString failure = result.message();
+            const QString message = failure.isEmpty() ? QStringLiteral("theCommandFailed") : failure;
+            co_await reloadCurrentRepository(true, message);
         }
     } catch (const std::exception &error) {
         thrown = withoutExceptionPrefix(QString::fromUtf8(error.what()));
@@ -415,13 +422,13 @@ QCoro::Task<void> AppState::toggleFileStage(GitChange change, bool stage)
     const QString path = change.path;
     auto git = m_git;
     if (stage) {
-        co_await runAction(QStringLiteral("Добавляю ") + path + QStringLiteral(" в индекс…"),
-                           [git, path](QString repo) { return git->stageFile(std::move(repo), path); },
-                           QStringLiteral("fileStaged"));
+        const GitOperation operation = [git, path](QString repo) { return git->stageFile(std::move(repo), path); };
+        co_await runAction(
+            QStringLiteral("Добавляю ") + path + QStringLiteral(" в индекс…"), operation, QStringLiteral("fileStaged"));
     } else {
-        co_await runAction(QStringLiteral("Убираю ") + path + QStringLiteral(" из индекса…"),
-                           [git, path](QString repo) { return git->unstageFile(std::move(repo), path); },
-                           QStringLiteral("fileUnstaged"));
+        const GitOperation operation = [git, path](QString repo) { return git->unstageFile(std::move(repo), path); };
+        co_await runAction(QStringLiteral("Убираю ") + path + QStringLiteral(" из индекса…"), operation,
+            QStringLiteral("fileUnstaged"));
     }
 }
 
@@ -432,15 +439,13 @@ QCoro::Task<bool> AppState::commitDraft(QString message)
         co_return false;
     if (m_repository->hasConflicts() || m_repository->revertInProgress)
         co_return false;
-    const bool anyStaged = std::any_of(m_repository->changes.cbegin(), m_repository->changes.cend(),
-                                       [](const GitChange &c) { return c.staged(); });
+    const bool anyStaged = std::any_of(
+        m_repository->changes.cbegin(), m_repository->changes.cend(), [](const GitChange &c) { return c.staged(); });
     if (!anyStaged)
         co_return false;
     auto git = m_git;
-    co_return co_await runAction(
-        QStringLiteral("creatingCommit"),
-        [git, message](QString repo) { return git->commit(std::move(repo), message); },
-        QStringLiteral("commitCreated"));
+    const GitOperation operation = [git, message](QString repo) { return git->commit(std::move(repo), message); };
+    co_return co_await runAction(QStringLiteral("creatingCommit"), operation, QStringLiteral("commitCreated"));
 }
 
 QCoro::Task<void> AppState::commit()
@@ -467,7 +472,7 @@ QCoro::Task<void> AppState::showFileDiff(GitChange change)
     if (!m_repository || m_busy)
         co_return;
     if (change.conflicted())
-        co_return;  // the conflict resolver arrives with its own flow
+        co_return; // the conflict resolver arrives with its own flow
     std::optional<GitFileDiff> diff;
     QString failure;
     try {
@@ -488,87 +493,79 @@ QCoro::Task<void> AppState::push()
 {
     QPointer<AppState> self(this);
     auto git = m_git;
-    co_await runAction(
-        QStringLiteral("pushingChanges"), [git](QString repo) { return git->push(std::move(repo)); },
-        QStringLiteral("changesPushed"));
+    const GitOperation pushOperation = [git](QString repo) { return git->push(std::move(repo)); };
+    co_await runAction(QStringLiteral("pushingChanges"), pushOperation, QStringLiteral("changesPushed"));
     if (!self || !m_statusIsError || !isNonFastForwardError(m_statusMessage))
         co_return;
     const QString branch = m_repository && !m_repository->currentBranch.isEmpty() ? m_repository->currentBranch
-                                                                                   : QStringLiteral("текущая");
-    const QString message =
-        QStringLiteral("Чтобы опубликовать откат, можно заменить историю удалённой ветки «") + branch
+                                                                                  : QStringLiteral("текущая");
+    const QString message = QStringLiteral("Чтобы опубликовать откат, можно заменить историю удалённой ветки «")
+        + branch
         + QStringLiteral("» состоянием локальной ветки. Коммиты, которых нет локально, будут удалены с remote. "
                          "Операция использует --force-with-lease и будет отклонена, если remote изменился после "
                          "последнего получения данных. Продолжить?");
-    const bool replace =
-        co_await askToProceed(m_dialogParent, QStringLiteral("theRemoteBranchHasNewerCommits"), message,
-                              QStringLiteral("keepAsIs"), QStringLiteral("replaceRemoteHistory"), "tonal",
-                              QStringLiteral("force-push-dialog"));
+    const bool replace = co_await askToProceed(m_dialogParent, QStringLiteral("theRemoteBranchHasNewerCommits"),
+        message, QStringLiteral("keepAsIs"), QStringLiteral("replaceRemoteHistory"), "tonal",
+        QStringLiteral("force-push-dialog"));
     if (!self || !replace)
         co_return;
+    const GitOperation forceOperation = [git](QString repo) { return git->forcePushWithLease(std::move(repo)); };
     co_await runAction(
-        QStringLiteral("safelyUpdatingTheRemoteBranch"),
-        [git](QString repo) { return git->forcePushWithLease(std::move(repo)); },
-        QStringLiteral("rollbackPushedToTheRemoteBranch"));
+        QStringLiteral("safelyUpdatingTheRemoteBranch"), forceOperation, QStringLiteral("rollbackPushedToTheRemoteBranch"));
 }
 
 QCoro::Task<bool> AppState::stageAll()
 {
     auto git = m_git;
-    co_return co_await runAction(
-        QStringLiteral("stagingChanges"), [git](QString repo) { return git->stageAll(std::move(repo)); },
-        QStringLiteral("changesStaged"));
+    const GitOperation operation = [git](QString repo) { return git->stageAll(std::move(repo)); };
+    co_return co_await runAction(QStringLiteral("stagingChanges"), operation, QStringLiteral("changesStaged"));
 }
 
 QCoro::Task<bool> AppState::unstageAll()
 {
     auto git = m_git;
-    co_return co_await runAction(
-        QStringLiteral("unstagingChanges"), [git](QString repo) { return git->unstageAll(std::move(repo)); },
-        QStringLiteral("indexCleared"));
+    const GitOperation operation = [git](QString repo) { return git->unstageAll(std::move(repo)); };
+    co_return co_await runAction(QStringLiteral("unstagingChanges"), operation, QStringLiteral("indexCleared"));
 }
 
 QCoro::Task<bool> AppState::fetch()
 {
     auto git = m_git;
-    co_return co_await runAction(
-        QStringLiteral("fetchingUpdates"), [git](QString repo) { return git->fetch(std::move(repo)); },
-        QStringLiteral("updatesFetched"));
+    const GitOperation operation = [git](QString repo) { return git->fetch(std::move(repo)); };
+    co_return co_await runAction(QStringLiteral("fetchingUpdates"), operation, QStringLiteral("updatesFetched"));
 }
 
 QCoro::Task<bool> AppState::pull()
 {
     auto git = m_git;
-    co_return co_await runAction(
-        QStringLiteral("pullingChanges"), [git](QString repo) { return git->pull(std::move(repo)); },
-        QStringLiteral("branchUpdated"));
+    const GitOperation operation = [git](QString repo) { return git->pull(std::move(repo)); };
+    co_return co_await runAction(QStringLiteral("pullingChanges"), operation, QStringLiteral("branchUpdated"));
 }
 
 QCoro::Task<bool> AppState::switchBranch(QString name)
 {
     auto git = m_git;
-    co_return co_await runAction(
-        QStringLiteral("switchingBranch"), [git, name](QString repo) { return git->checkout(std::move(repo), name); },
-        QStringLiteral("branchSwitched"));
+    const GitOperation operation = [git, name](QString repo) { return git->checkout(std::move(repo), name); };
+    co_return co_await runAction(QStringLiteral("switchingBranch"), operation, QStringLiteral("branchSwitched"));
 }
 
 QCoro::Task<bool> AppState::continueMerge()
 {
     auto git = m_git;
     // Chosen among the three languages when the action starts.
-    const QString progress = uiChoose(QStringLiteral("Завершаю слияние…"), QStringLiteral("Завершую злиття…"),
-                                         QStringLiteral("Completing merge…"));
-    const QString success = uiChoose(QStringLiteral("Слияние завершено"), QStringLiteral("Злиття завершено"),
-                                        QStringLiteral("Merge completed"));
-    co_return co_await runAction(
-        progress, [git](QString repo) { return git->continueMerge(std::move(repo)); }, success);
+    const QString progress = uiChoose(
+        QStringLiteral("Завершаю слияние…"), QStringLiteral("Завершую злиття…"), QStringLiteral("Completing merge…"));
+    const QString success = uiChoose(
+        QStringLiteral("Слияние завершено"), QStringLiteral("Злиття завершено"), QStringLiteral("Merge completed"));
+    const GitOperation operation = [git](QString repo) { return git->continueMerge(std::move(repo)); };
+    co_return co_await runAction(progress, operation, success);
 }
 
 QCoro::Task<bool> AppState::continueRevert()
 {
     auto git = m_git;
-    co_return co_await runAction(QStringLiteral("operationRunning"),
-                                 [git](QString repo) { return git->continueRevert(std::move(repo)); });
+    const GitOperation operation = [git](QString repo) { return git->continueRevert(std::move(repo)); };
+    co_return co_await runAction(QStringLiteral("operationRunning"), operation);
 }
 
 // --- command flows ------------------------------------------------------------------------
@@ -579,9 +576,9 @@ bool AppState::refuseOptionLikeName(const QString &name)
         return false;
     update([&] {
         setStatus(uiChoose(QStringLiteral("Имя не может начинаться с «-»: ") + name,
-                           QStringLiteral("Ім'я не може починатися з «-»: ") + name,
-                           QStringLiteral("A name cannot start with \u201c-\u201d: ") + name),
-                  true);
+                      QStringLiteral("Ім'я не може починатися з «-»: ") + name,
+                      QStringLiteral("A name cannot start with \u201c-\u201d: ") + name),
+            true);
     });
     return true;
 }
@@ -600,17 +597,17 @@ QCoro::Task<void> AppState::showMergeDialog()
         update([this] { setStatus(QStringLiteral("thereIsNoOtherLocalBranchToMerge"), true); });
         co_return;
     }
-    const std::optional<QString> chosen =
-        co_await chooseBranchToMerge(m_dialogParent, candidates, repo->currentBranch, repo->clean);
+    const std::optional<QString> chosen
+        = co_await chooseBranchToMerge(m_dialogParent, candidates, repo->currentBranch, repo->clean);
     if (!self || !chosen)
         co_return;
     const QString branch = *chosen;
     if (refuseOptionLikeName(branch))
         co_return;
     auto git = m_git;
-    co_await runAction(QStringLiteral("Сливаю ветку ") + branch + QStringLiteral("…"),
-                       [git, branch](QString path) { return git->merge(std::move(path), branch); },
-                       QStringLiteral("Ветка ") + branch + QStringLiteral(" слита в ") + repo->currentBranch);
+    const GitOperation operation = [git, branch](QString path) { return git->merge(std::move(path), branch); };
+    co_await runAction(QStringLiteral("Сливаю ветку ") + branch + QStringLiteral("…"), operation,
+        QStringLiteral("Ветка ") + branch + QStringLiteral(" слита в ") + repo->currentBranch);
 }
 
 QCoro::Task<void> AppState::showBranchDialog()
@@ -620,7 +617,7 @@ QCoro::Task<void> AppState::showBranchDialog()
         update([this] {
             setStatus(m_busy ? QStringLiteral("waitForTheCurrentOperationToFinish")
                              : QStringLiteral("openAGitRepositoryFirst"),
-                      false);
+                false);
         });
         co_return;
     }
@@ -631,16 +628,14 @@ QCoro::Task<void> AppState::showBranchDialog()
     if (refuseOptionLikeName(branch))
         co_return;
     auto git = m_git;
-    co_await runAction(
-        QStringLiteral("creatingBranch"), [git, branch](QString path) { return git->createBranch(std::move(path), branch); },
-        QStringLiteral("branchCreated"));
+    const GitOperation operation = [git, branch](QString path) { return git->createBranch(std::move(path), branch); };
+    co_await runAction(QStringLiteral("creatingBranch"), operation, QStringLiteral("branchCreated"));
 }
 
 QCoro::Task<void> AppState::confirmDeleteBranch(QString name)
 {
     QPointer<AppState> self(this);
-    const bool confirmed = co_await askToProceed(
-        m_dialogParent, QStringLiteral("deleteBranch"),
+    const bool confirmed = co_await askToProceed(m_dialogParent, QStringLiteral("deleteBranch"),
         QStringLiteral("Локальная ветка «") + name
             + QStringLiteral("» будет удалена. Git не удалит её, если в ней есть неслитые коммиты."),
         QStringLiteral("cancel"), QStringLiteral("delete"), "tonal", QStringLiteral("delete-branch-dialog"));
@@ -675,7 +670,7 @@ QCoro::Task<void> AppState::confirmDeleteBranch(QString name)
             co_return;
         }
         update([&] {
-            m_settings.deletedBranches.append(DeletedBranchEvent{
+            m_settings.deletedBranches.append(DeletedBranchEvent {
                 path, name, head.stdOut.trimmed(), DeletedBranchEvent::timestamp(QDateTime::currentDateTime())});
         });
         co_await saveSettings();
@@ -699,15 +694,14 @@ QCoro::Task<void> AppState::confirmAbortMerge()
     QPointer<AppState> self(this);
     if (m_busy || !m_repository)
         co_return;
-    const bool confirmed = co_await askToProceed(
-        m_dialogParent, QStringLiteral("abortTheCurrentMerge"), QStringLiteral("gitWillAbortTheUnfinishedMergeSaveAny"),
-        QStringLiteral("keepAsIs"), QStringLiteral("abortMerge"), "filled", QStringLiteral("abort-merge-dialog"));
+    const bool confirmed = co_await askToProceed(m_dialogParent, QStringLiteral("abortTheCurrentMerge"),
+        QStringLiteral("gitWillAbortTheUnfinishedMergeSaveAny"), QStringLiteral("keepAsIs"),
+        QStringLiteral("abortMerge"), "filled", QStringLiteral("abort-merge-dialog"));
     if (!self || !confirmed)
         co_return;
     auto git = m_git;
-    co_await runAction(
-        QStringLiteral("abortingMerge"), [git](QString path) { return git->abortMerge(std::move(path)); },
-        QStringLiteral("mergeAborted"));
+    const GitOperation operation = [git](QString path) { return git->abortMerge(std::move(path)); };
+    co_await runAction(QStringLiteral("abortingMerge"), operation, QStringLiteral("mergeAborted"));
 }
 
 QCoro::Task<void> AppState::confirmAbortRevert()
@@ -716,13 +710,12 @@ QCoro::Task<void> AppState::confirmAbortRevert()
     if (m_busy)
         co_return;
     const bool confirmed = co_await confirmFeatureAction(m_dialogParent, QStringLiteral("abortRevert"),
-                                                         QStringLiteral("abortRevertWarning"),
-                                                         QStringLiteral("abortRevert"));
+        QStringLiteral("abortRevertWarning"), QStringLiteral("abortRevert"));
     if (!self || !confirmed)
         co_return;
     auto git = m_git;
-    co_await runAction(QStringLiteral("operationRunning"),
-                       [git](QString path) { return git->abortRevert(std::move(path)); });
+    const GitOperation operation = [git](QString path) { return git->abortRevert(std::move(path)); };
+    co_await runAction(QStringLiteral("operationRunning"), operation);
 }
 
 QCoro::Task<void> AppState::showCreateTagDialog()
@@ -738,9 +731,9 @@ QCoro::Task<void> AppState::showCreateTagDialog()
     if (refuseOptionLikeName(name))
         co_return;
     auto git = m_git;
-    co_await runAction(
-        QStringLiteral("Создаю тег ") + name + QStringLiteral("…"),
-        [git, name, description](QString path) { return git->createTag(std::move(path), name, description); },
+    const GitOperation operation
+        = [git, name, description](QString path) { return git->createTag(std::move(path), name, description); };
+    co_await runAction(QStringLiteral("Создаю тег ") + name + QStringLiteral("…"), operation,
         QStringLiteral("Тег ") + name + QStringLiteral(" создан"));
 }
 
@@ -761,10 +754,10 @@ QCoro::Task<void> AppState::showPublishTagDialog()
     QStringList tags;
     for (const GitTag &tag : repo->tags)
         tags.append(tag.name);
-    const QString preselected =
-        repo->remoteNames.contains(QStringLiteral("origin")) ? QStringLiteral("origin") : repo->remoteNames.first();
-    const std::optional<TagToPublish> choice =
-        co_await chooseTagToPublish(m_dialogParent, tags, repo->remoteNames, preselected);
+    const QString preselected
+        = repo->remoteNames.contains(QStringLiteral("origin")) ? QStringLiteral("origin") : repo->remoteNames.first();
+    const std::optional<TagToPublish> choice
+        = co_await chooseTagToPublish(m_dialogParent, tags, repo->remoteNames, preselected);
     if (!self || !choice)
         co_return;
     const QString tag = choice->tag;
@@ -772,9 +765,9 @@ QCoro::Task<void> AppState::showPublishTagDialog()
     if (refuseOptionLikeName(tag) || refuseOptionLikeName(remote))
         co_return;
     auto git = m_git;
-    co_await runAction(
-        QStringLiteral("Отправляю тег ") + tag + QStringLiteral("…"),
-        [git, remote, tag](QString path) { return git->pushTag(std::move(path), remote, tag); },
+    const GitOperation operation
+        = [git, remote, tag](QString path) { return git->pushTag(std::move(path), remote, tag); };
+    co_await runAction(QStringLiteral("Отправляю тег ") + tag + QStringLiteral("…"), operation,
         QStringLiteral("Тег ") + tag + QStringLiteral(" отправлен в ") + remote);
 }
 
@@ -799,4 +792,4 @@ void AppState::showKeyboardHelp()
         corvane::showKeyboardHelp(m_dialogParent, tilingMode() && m_repository);
 }
 
-}  // namespace corvane
+} // namespace corvane

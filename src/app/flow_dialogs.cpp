@@ -27,14 +27,14 @@ QLabel *wrappingLabel(const QString &text, QWidget *parent)
 
 QString mergeSentence(const QString &selected, const QString &current)
 {
-    return uiText(QStringLiteral("Ветка «") + selected + QStringLiteral("» будет влита в «") + current
-                  + QStringLiteral("»."));
+    return uiText(
+        QStringLiteral("Ветка «") + selected + QStringLiteral("» будет влита в «") + current + QStringLiteral("»."));
 }
 
-}  // namespace
+} // namespace
 
-QCoro::Task<bool> confirmFeatureAction(QPointer<QWidget> parent, QString title, QString message, QString confirm,
-                                       std::optional<QString> detail)
+QCoro::Task<bool> confirmFeatureAction(
+    QPointer<QWidget> parent, QString title, QString message, QString confirm, std::optional<QString> detail)
 {
     auto *dialog = new KeyboardDialog(parent);
     dialog->setObjectName(QStringLiteral("confirm-feature-action"));
@@ -53,13 +53,15 @@ QCoro::Task<bool> confirmFeatureAction(QPointer<QWidget> parent, QString title, 
     scroll->setWidget(content);
     dialog->setContent(scroll);
     dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
-    dialog->addAction(uiText(confirm), "tonal", [dialog] { dialog->accept(); }, true)
+    dialog
+        ->addAction(
+            uiText(confirm), "tonal", [dialog] { dialog->accept(); }, true)
         ->setObjectName(QStringLiteral("confirm-action"));
     co_return co_await showDialog(dialog) == QDialog::Accepted;
 }
 
-QCoro::Task<bool> askToProceed(QPointer<QWidget> parent, QString title, QString message, QString keep,
-                               QString confirm, const char *confirmVariant, QString objectName)
+QCoro::Task<bool> askToProceed(QPointer<QWidget> parent, QString title, QString message, QString keep, QString confirm,
+    const char *confirmVariant, QString objectName)
 {
     auto *dialog = new KeyboardDialog(parent);
     dialog->setObjectName(objectName);
@@ -67,13 +69,15 @@ QCoro::Task<bool> askToProceed(QPointer<QWidget> parent, QString title, QString 
     dialog->setContent(wrappingLabel(uiText(message), nullptr));
     dialog->addAction(uiText(keep), "text", [dialog] { dialog->reject(); })
         ->setObjectName(QStringLiteral("keep-as-is"));
-    dialog->addAction(uiText(confirm), confirmVariant, [dialog] { dialog->accept(); }, true)
+    dialog
+        ->addAction(
+            uiText(confirm), confirmVariant, [dialog] { dialog->accept(); }, true)
         ->setObjectName(QStringLiteral("confirm-action"));
     co_return co_await showDialog(dialog) == QDialog::Accepted;
 }
 
-QCoro::Task<std::optional<QString>> chooseBranchToMerge(QPointer<QWidget> parent, QStringList candidates,
-                                                        QString currentBranch, bool clean)
+QCoro::Task<std::optional<QString>> chooseBranchToMerge(
+    QPointer<QWidget> parent, QStringList candidates, QString currentBranch, bool clean)
 {
     auto *dialog = new KeyboardDialog(parent);
     dialog->setObjectName(QStringLiteral("merge-dialog"));
@@ -92,10 +96,10 @@ QCoro::Task<std::optional<QString>> chooseBranchToMerge(QPointer<QWidget> parent
     choice->addItems(candidates);
     label->setBuddy(choice);
     layout->addWidget(choice);
-    QObject::connect(choice, &QComboBox::currentTextChanged, sentence,
-                     [sentence, currentBranch](const QString &selected) {
-                         sentence->setText(mergeSentence(selected, currentBranch));
-                     });
+    QObject::connect(
+        choice, &QComboBox::currentTextChanged, sentence, [sentence, currentBranch](const QString &selected) {
+            sentence->setText(mergeSentence(selected, currentBranch));
+        });
     if (!clean) {
         auto *warning = wrappingLabel(uiText(QStringLiteral("commitOrDiscardYourUncommittedChangesFirst")), content);
         warning->setObjectName(QStringLiteral("merge-warning"));
@@ -104,7 +108,8 @@ QCoro::Task<std::optional<QString>> chooseBranchToMerge(QPointer<QWidget> parent
     }
     dialog->setContent(content);
     dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
-    QPushButton *merge = dialog->addAction(uiText(QStringLiteral("merge")), "filled", [dialog] { dialog->accept(); }, true);
+    QPushButton *merge = dialog->addAction(
+        uiText(QStringLiteral("merge")), "filled", [dialog] { dialog->accept(); }, true);
     merge->setObjectName(QStringLiteral("confirm-merge"));
     merge->setEnabled(clean);
     QPointer<QComboBox> guard(choice);
@@ -164,19 +169,20 @@ QCoro::Task<std::optional<NewTag>> askForNewTag(QPointer<QWidget> parent, QStrin
             return;
         }
         const QString text = description->toPlainText().trimmed();
-        *result = NewTag{tag, text.isEmpty() ? tag : text};
+        *result = NewTag {tag, text.isEmpty() ? tag : text};
         dialog->accept();
     };
     QObject::connect(name, &QLineEdit::returnPressed, dialog, submit);
     dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
-    dialog->addAction(uiText(QStringLiteral("createTag")), "filled", submit)->setObjectName(QStringLiteral("confirm-create-tag"));
+    dialog->addAction(uiText(QStringLiteral("createTag")), "filled", submit)
+        ->setObjectName(QStringLiteral("confirm-create-tag"));
     name->setFocus();
     co_await showDialog(dialog);
     co_return *result;
 }
 
-QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(QPointer<QWidget> parent, QStringList tags,
-                                                            QStringList remotes, QString preselectedRemote)
+QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
+    QPointer<QWidget> parent, QStringList tags, QStringList remotes, QString preselectedRemote)
 {
     auto *dialog = new KeyboardDialog(parent);
     dialog->setObjectName(QStringLiteral("publish-tag-dialog"));
@@ -205,13 +211,15 @@ QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(QPointer<QWidget> pa
     layout->addWidget(note);
     dialog->setContent(content);
     dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
-    dialog->addAction(uiText(QStringLiteral("push")), "filled", [dialog] { dialog->accept(); }, true)
+    dialog
+        ->addAction(
+            uiText(QStringLiteral("push")), "filled", [dialog] { dialog->accept(); }, true)
         ->setObjectName(QStringLiteral("confirm-push-tag"));
     QPointer<QComboBox> tagGuard(tag), remoteGuard(remote);
     const int result = co_await showDialog(dialog);
     if (result != QDialog::Accepted || !tagGuard || !remoteGuard)
         co_return std::nullopt;
-    co_return TagToPublish{tagGuard->currentText(), remoteGuard->currentText()};
+    co_return TagToPublish {tagGuard->currentText(), remoteGuard->currentText()};
 }
 
-}  // namespace corvane
+} // namespace corvane

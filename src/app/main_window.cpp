@@ -46,7 +46,9 @@ bool platformPrefersDark()
 // --- AdaptiveScaffold ---------------------------------------------------------------
 
 AdaptiveScaffold::AdaptiveScaffold(Sidebar *sidebar, QWidget *body, QWidget *parent)
-    : QWidget(parent), m_sidebar(sidebar), m_body(body)
+    : QWidget(parent)
+    , m_sidebar(sidebar)
+    , m_body(body)
 {
     setObjectName(QStringLiteral("adaptive-scaffold"));
     m_topBar = new QWidget(this);
@@ -182,7 +184,9 @@ void AdaptiveScaffold::relayout()
 
 // --- MainWindow ---------------------------------------------------------------------
 
-MainWindow::MainWindow(AppState *state, QWidget *parent) : QWidget(parent), m_state(state)
+MainWindow::MainWindow(AppState *state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
 {
     setObjectName(QStringLiteral("main-window"));
     setWindowTitle(QStringLiteral("Corvane"));
@@ -232,11 +236,16 @@ void MainWindow::bindShortcuts()
     const auto commit = [](AppState *s) { s->commit(); };
     const auto help = [](AppState *s) { s->showKeyboardHelp(); };
     const Binding bindings[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_O), pick},       {QKeySequence(Qt::META | Qt::Key_O), pick},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), refresh},    {QKeySequence(Qt::META | Qt::Key_R), refresh},
-        {QKeySequence(Qt::CTRL | Qt::Key_M), focus},      {QKeySequence(Qt::META | Qt::Key_M), focus},
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), commit}, {QKeySequence(Qt::CTRL | Qt::Key_Enter), commit},
-        {QKeySequence(Qt::META | Qt::Key_Return), commit}, {QKeySequence(Qt::META | Qt::Key_Enter), commit},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), pick},
+        {QKeySequence(Qt::META | Qt::Key_O), pick},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), refresh},
+        {QKeySequence(Qt::META | Qt::Key_R), refresh},
+        {QKeySequence(Qt::CTRL | Qt::Key_M), focus},
+        {QKeySequence(Qt::META | Qt::Key_M), focus},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), commit},
+        {QKeySequence(Qt::CTRL | Qt::Key_Enter), commit},
+        {QKeySequence(Qt::META | Qt::Key_Return), commit},
+        {QKeySequence(Qt::META | Qt::Key_Enter), commit},
         {QKeySequence(Qt::Key_F1), help},
     };
     for (const Binding &binding : bindings) {
@@ -371,4 +380,4 @@ void MainWindow::rebuild()
     m_body->setCurrentWidget(m_dashboard);
 }
 
-}  // namespace corvane
+} // namespace corvane

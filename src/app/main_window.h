@@ -30,6 +30,8 @@ public:
     bool drawerOpen() const;
     void openDrawer();
     void closeDrawer();
+    // Lays out again, e.g. after the text scale changed.
+    void updateLayout() { relayout(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

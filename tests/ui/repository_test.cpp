@@ -29,7 +29,7 @@ struct OpenRepo {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(OpenRepository, ASubfolderOpensTheTopLevelAndRemembersIt)
 {
@@ -39,7 +39,7 @@ TEST(OpenRepository, ASubfolderOpensTheTopLevelAndRemembersIt)
     const QString top = canonical(f.repo.path());
     EXPECT_EQ(f.ui.state().repository()->path, top);
     EXPECT_EQ(f.ui.state().pathField(), top);
-    EXPECT_EQ(f.ui.state().recentRepositories(), QStringList{top});
+    EXPECT_EQ(f.ui.state().recentRepositories(), QStringList {top});
     f.ui.waitFor([&] { return readFile(f.ui.settingsFolder() + "/settings.json").contains(top.toUtf8()); });
     EXPECT_TRUE(readFile(f.ui.settingsFolder() + "/settings.json").contains("\"lastPath\":\"" + top.toUtf8() + "\""));
 }
@@ -60,8 +60,7 @@ TEST(OpenRepository, StageByCheckboxThenCtrlEnterCommitsAndClearsTheBox)
     f.ui.waitIdle();
     EXPECT_TRUE(f.ui.state().repository()->clean);
     EXPECT_EQ(f.repo.git({"log", "-1", "--format=%s"}).trimmed(), QStringLiteral("Change a"));
-    EXPECT_TRUE(f.ui.find<QLineEdit>(QStringLiteral("commit-message"))->text().isEmpty() ||
-                !f.ui.find<QLineEdit>(QStringLiteral("commit-message"))->isVisible());
+    EXPECT_TRUE(f.ui.state().commitMessage().isEmpty());
     EXPECT_EQ(f.ui.state().statusMessage(), QStringLiteral("commitCreated"));
 }
 
@@ -136,10 +135,11 @@ TEST(OpenRepository, ARejectedPushLeavesGitsMessageAsAnErrorAfterTheReload)
     ui.click(QStringLiteral("push"));
     ui.waitFor([&] { return ui.dialog() != nullptr || !ui.state().busy(); });
     if (QDialog *offer = ui.dialog())
-        offer->reject();  // "Keep as is"
+        offer->reject(); // "Keep as is"
     ui.waitIdle();
     EXPECT_TRUE(ui.state().statusIsError());
-    EXPECT_TRUE(ui.state().statusMessage().contains(QStringLiteral("rejected"))) << ui.state().statusMessage().toStdString();
+    EXPECT_TRUE(ui.state().statusMessage().contains(QStringLiteral("rejected")))
+        << ui.state().statusMessage().toStdString();
     EXPECT_TRUE(ui.state().repository());
 }
 
@@ -163,15 +163,22 @@ TEST(ErrorLog, SixFailuresKeepTheFiveNewestAndTheCounter)
     EXPECT_EQ(f.ui.state().errorCount(), 0);
 }
 
-TEST(ErrorLog, TheSameFailureTwiceInARowIsLoggedOnce)
+TEST(ErrorLog, TheSameFailureStatusTwiceInARowIsLoggedOnce)
 {
+    // Only "main" exists: merging reports the same error status each time.
     OpenRepo f;
     f.ui.openThroughChooser(f.repo.path());
-    f.ui.state().switchBranch(QStringLiteral("missing"));
-    f.ui.waitIdle();
-    f.ui.state().switchBranch(QStringLiteral("missing"));
-    f.ui.waitIdle();
+    f.ui.state().showMergeDialog();
+    f.ui.state().showMergeDialog();
+    EXPECT_EQ(f.ui.dialog(), nullptr);
+    EXPECT_EQ(f.ui.state().statusMessage(), QStringLiteral("thereIsNoOtherLocalBranchToMerge"));
     EXPECT_EQ(f.ui.state().recentErrors().size(), 1);
+
+    // After a successful command the same failure is news again.
+    f.ui.press(Qt::CTRL | Qt::Key_R);
+    f.ui.waitIdle();
+    f.ui.state().showMergeDialog();
+    EXPECT_EQ(f.ui.state().recentErrors().size(), 2);
 }
 
 TEST(OpenRepository, AFailingReloadKeepsTheOldState)
@@ -199,11 +206,11 @@ TEST(MainWindow, AdaptiveFrameFollowsWidthAndTextScale)
         double scale;
         bool narrow;
     };
-    for (const Case &c : {Case{1.0, false}, Case{1.2, true}, Case{2.0, true}}) {
+    for (const Case &c : {Case {1.0, false}, Case {1.2, true}, Case {2.0, true}}) {
         setTextScaleFactor(c.scale);
         ui.window().resize(1000, 700);
-        ui.window().scaffold()->resize(1000, 700);
         QCoreApplication::processEvents();
+        ui.window().scaffold()->updateLayout();
         EXPECT_EQ(ui.window().scaffold()->isNarrow(), c.narrow) << c.scale;
         EXPECT_EQ(ui.find(QStringLiteral("top-bar")) != nullptr, c.narrow) << c.scale;
     }

@@ -11,7 +11,7 @@ using namespace corvane::test;
 
 TEST(Startup, FirstStartAsksConsentThenIdentityThenShowsWelcome)
 {
-    UiDriver ui(UiDriver::Options{.consentRecorded = false});
+    UiDriver ui(UiDriver::Options {.consentRecorded = false});
     ui.start();
     QDialog *consent = ui.waitForDialog(QStringLiteral("consent-dialog"));
     ASSERT_NE(consent, nullptr);
@@ -49,7 +49,7 @@ TEST(Startup, MissingGitReportsOnceShowsTheGuideAndReopensNothing)
 {
     TempRepo repo;
     repo.write("a.txt", "a").commit("first");
-    UiDriver ui(UiDriver::Options{.lastPath = repo.path()});
+    UiDriver ui(UiDriver::Options {.lastPath = repo.path()});
     auto env = pinnedEnvironment();
     env.insert(QStringLiteral("PATH"), repo.file(QStringLiteral("no-such-dir")));
     ui.state().git()->setEnvironment(env);
@@ -67,7 +67,10 @@ TEST(Startup, ReopensTheLastRepositoryWithoutAddingItToRecent)
 {
     TempRepo repo;
     repo.write("a.txt", "a").commit("first");
-    UiDriver ui(UiDriver::Options{.lastPath = repo.path()});
+    // An explicit empty list: without the key, the last path would migrate
+    // into the recent list.
+    UiDriver ui(UiDriver::Options {
+        .settingsJson = "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[]}"});
     ui.start();
     ui.waitFor([&] { return ui.state().repository() != nullptr; });
     ui.waitIdle();
@@ -78,12 +81,12 @@ TEST(Startup, ReopensTheLastRepositoryWithoutAddingItToRecent)
 
 TEST(Startup, AVanishedLastRepositoryShowsTheFailureOnTheWelcomeScreen)
 {
-    UiDriver ui(UiDriver::Options{.lastPath = QStringLiteral("/nonexistent/corvane-repo")});
+    UiDriver ui(UiDriver::Options {.lastPath = QStringLiteral("/nonexistent/corvane-repo")});
     ui.start();
     ui.waitFor([&] { return ui.state().statusIsError(); });
     ui.waitIdle();
     EXPECT_FALSE(ui.state().repository());
     EXPECT_EQ(ui.state().statusMessage(), QStringLiteral("Папка не найдена: /nonexistent/corvane-repo"));
-    EXPECT_EQ(ui.dialog(), nullptr);  // no SSH guide
+    EXPECT_EQ(ui.dialog(), nullptr); // no SSH guide
     EXPECT_NE(ui.find(QStringLiteral("welcome")), nullptr);
 }

@@ -10,17 +10,21 @@
 
 namespace corvane::test {
 
-UiDriver::UiDriver() : UiDriver(Options{}) {}
+UiDriver::UiDriver()
+    : UiDriver(Options {})
+{
+}
 
-UiDriver::UiDriver(Options options) : m_options(std::move(options))
+UiDriver::UiDriver(Options options)
+    : m_options(std::move(options))
 {
     m_oldSettingsDir = qgetenv("CORVANE_SETTINGS_DIR");
     qputenv("CORVANE_SETTINGS_DIR", QFile::encodeName(m_settings.path()));
     if (m_options.consentRecorded) {
         QFile record(m_settings.filePath(QStringLiteral("consent.json")));
         EXPECT_TRUE(record.open(QIODevice::WriteOnly));
-        record.write(OnboardingStore::encodeRecord(QString::fromLatin1(LegalDocuments::currentRevision),
-                                                   QDateTime::currentDateTimeUtc()));
+        record.write(OnboardingStore::encodeRecord(
+            QString::fromLatin1(LegalDocuments::currentRevision), QDateTime::currentDateTimeUtc()));
     }
     QByteArray settings = m_options.settingsJson;
     if (settings.isEmpty() && m_options.lastPath)
@@ -113,9 +117,17 @@ void UiDriver::click(const QString &objectName)
 
 void UiDriver::press(QKeyCombination keys)
 {
+    // Keys go to the active window, as on a desktop: a modal dialog when one
+    // is open, else the main window. Closing a dialog does not always hand
+    // activation back on the offscreen platform, so restore it here.
+    QWidget *window = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.get();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window, 1000);
+    }
     QWidget *target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow() ? QApplication::activeWindow() : m_window.get();
+    if (!target || target->window() != window)
+        target = window;
     QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
 }
 
@@ -135,8 +147,9 @@ void UiDriver::openThroughChooser(const QString &folder)
     ASSERT_NE(chooser, nullptr);
     chooser->setDirectory(folder);
     chooser->selectFile(folder);
-    chooser->accept();
+    // What pressing "Choose" does.
+    QMetaObject::invokeMethod(chooser, "accept", Qt::DirectConnection);
     waitIdle();
 }
 
-}  // namespace corvane::test
+} // namespace corvane::test

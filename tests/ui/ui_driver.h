@@ -30,8 +30,8 @@ class UiDriver {
 public:
     struct Options {
         bool consentRecorded = true;
-        std::optional<QString> lastPath;  // written into settings.json before start
-        QByteArray settingsJson;           // raw settings.json, when given
+        std::optional<QString> lastPath; // written into settings.json before start
+        QByteArray settingsJson; // raw settings.json, when given
     };
 
     UiDriver();
@@ -51,18 +51,19 @@ public:
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000);
 
     // The visible widget with this object name, in any window (dialogs too).
-    template <typename T = QWidget>
-    T *find(const QString &objectName) const
+    template <typename T = QWidget> T *find(const QString &objectName) const
     {
+        // dynamic_cast: not every widget class here declares Q_OBJECT.
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (!top->isVisible())
                 continue;
             if (top->objectName() == objectName)
-                if (auto *match = qobject_cast<T *>(top))
+                if (auto *match = dynamic_cast<T *>(top))
                     return match;
-            for (T *child : top->findChildren<T *>(objectName))
+            for (QWidget *child : top->findChildren<QWidget *>(objectName))
                 if (child->isVisible())
-                    return child;
+                    if (auto *match = dynamic_cast<T *>(child))
+                        return match;
         }
         return nullptr;
     }
@@ -86,4 +87,4 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-}  // namespace corvane::test
+} // namespace corvane::test

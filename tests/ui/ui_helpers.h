@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/qt_printers.h"
 #include "ui_driver.h"
 #include "views/changes_list.h"
 
@@ -40,7 +41,7 @@ inline QByteArray readFile(const QString &path)
 
 // A repository with one commit, cloned from a bare "origin".
 struct RepoWithOrigin {
-    TempRepo bare{TempRepo::Kind::Bare};
+    TempRepo bare {TempRepo::Kind::Bare};
     std::unique_ptr<TempRepo> repo;
     RepoWithOrigin()
     {
@@ -52,4 +53,4 @@ struct RepoWithOrigin {
     }
 };
 
-}  // namespace corvane::test
+} // namespace corvane::test
