@@ -229,7 +229,8 @@ QCoro::Task<GitPatch> commitFileDiff(
          << details.commit.hash << QStringLiteral("--") << file.path;
     if (file.oldPath)
         args << *file.oldPath;
-    const GitResult result = co_await runner->git(repositoryPath, args, RunOptions {.maxOutputBytes = kPatchOutputCap});
+    const RunOptions capped {.maxOutputBytes = kPatchOutputCap};
+    const GitResult result = co_await runner->git(repositoryPath, args, capped);
     if (!result.ok())
         throw GitError(result.message());
     co_return GitPatch {result.stdOut, result.truncated};

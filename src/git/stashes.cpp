@@ -72,7 +72,8 @@ QCoro::Task<GitResult> saveStash(GitRunner::Ptr runner, QString repositoryPath, 
     // Under literal pathspecs git's stash saves untracked files but leaves
     // them in the working tree (its clean-up uses a pathspec of its own).
     // No user path is passed here, so nothing can be read as a pattern.
-    const GitResult result = co_await runner->git(repositoryPath, args, RunOptions {.literalPathspecs = false});
+    const RunOptions patterns {.literalPathspecs = false};
+    const GitResult result = co_await runner->git(repositoryPath, args, patterns);
     if (!result.ok())
         co_return result;
 
@@ -138,7 +139,8 @@ QCoro::Task<GitPatch> stashDiff(GitRunner::Ptr runner, QString repositoryPath, G
     const QStringList args {QStringLiteral("stash"), QStringLiteral("show"), QStringLiteral("--patch"),
         QStringLiteral("--include-untracked"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-color"),
         stash.hash};
-    const GitResult result = co_await runner->git(repositoryPath, args, RunOptions {.maxOutputBytes = kPatchOutputCap});
+    const RunOptions capped {.maxOutputBytes = kPatchOutputCap};
+    const GitResult result = co_await runner->git(repositoryPath, args, capped);
     if (!result.ok())
         throw GitError(result.message());
     co_return GitPatch {result.stdOut, result.truncated};

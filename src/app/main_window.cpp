@@ -1,0 +1,383 @@
+#include "app/main_window.h"
+
+#include "app/app_state.h"
+#include "app/placeholder_window.h"
+#include "views/dashboard.h"
+#include "views/icons.h"
+#include "views/sidebar.h"
+#include "views/theme.h"
+#include "views/ui_text.h"
+#include "views/welcome.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformtheme.h>
+
+#include <algorithm>
+
+namespace corvane {
+
+bool platformPrefersDark()
+{
+    if (const QPlatformTheme *theme = QGuiApplicationPrivate::platformTheme()) {
+        switch (theme->appearance()) {
+        case QPlatformTheme::Appearance::Dark:
+            return true;
+        case QPlatformTheme::Appearance::Light:
+            return false;
+        default:
+            break;
+        }
+        if (const QPalette *palette = theme->palette())
+            return palette->color(QPalette::Window).lightness() < 128;
+    }
+    return false;
+}
+
+// --- AdaptiveScaffold ---------------------------------------------------------------
+
+AdaptiveScaffold::AdaptiveScaffold(Sidebar *sidebar, QWidget *body, QWidget *parent)
+    : QWidget(parent)
+    , m_sidebar(sidebar)
+    , m_body(body)
+{
+    setObjectName(QStringLiteral("adaptive-scaffold"));
+    m_topBar = new QWidget(this);
+    m_topBar->setObjectName(QStringLiteral("top-bar"));
+    auto *bar = new QHBoxLayout(m_topBar);
+    bar->setContentsMargins(8, 4, 8, 4);
+    m_menuButton = new QToolButton(m_topBar);
+    m_menuButton->setObjectName(QStringLiteral("open-navigation"));
+    m_menuButton->setIcon(materialIcon(QStringLiteral("menu")));
+    m_menuButton->setIconSize(QSize(24, 24));
+    connect(m_menuButton, &QToolButton::clicked, this, [this] { openDrawer(); });
+    bar->addWidget(m_menuButton);
+    m_topTitle = new QLabel(QStringLiteral("Corvane"), m_topBar);
+    QFont titleFont = m_topTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleFont.setWeight(QFont::DemiBold);
+    m_topTitle->setFont(titleFont);
+    bar->addWidget(m_topTitle, 1);
+
+    m_scrim = new QWidget(this);
+    m_scrim->setObjectName(QStringLiteral("drawer-scrim"));
+    m_scrim->setAttribute(Qt::WA_StyledBackground);
+    m_scrim->setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.32);"));
+    m_scrim->installEventFilter(this);
+    m_scrim->hide();
+
+    m_drawer = new QWidget(this);
+    m_drawer->setObjectName(QStringLiteral("navigation-drawer"));
+    m_drawer->setAttribute(Qt::WA_StyledBackground);
+    m_drawer->setAutoFillBackground(true);
+    new QVBoxLayout(m_drawer);
+    m_drawer->layout()->setContentsMargins(0, 0, 0, 0);
+    m_drawer->hide();
+
+    m_sidebar->setParent(this);
+    m_body->setParent(this);
+    relayout();
+}
+
+int AdaptiveScaffold::narrowThreshold(double textScale)
+{
+    return static_cast<int>(std::lround(900.0 * std::clamp(textScale, 1.0, 1.5)));
+}
+
+void AdaptiveScaffold::setHideNavigation(bool hide)
+{
+    if (m_hideNavigation == hide)
+        return;
+    m_hideNavigation = hide;
+    relayout();
+}
+
+bool AdaptiveScaffold::drawerOpen() const
+{
+    return m_drawer->isVisible();
+}
+
+void AdaptiveScaffold::openDrawer()
+{
+    if (!m_narrow || m_hideNavigation)
+        return;
+    m_drawer->layout()->addWidget(m_sidebar);
+    m_sidebar->show();
+    m_scrim->setGeometry(rect());
+    m_scrim->show();
+    m_scrim->raise();
+    const int width = m_sidebar->sizeHint().width() > 0 ? std::max(m_sidebar->sizeHint().width(), 248) : 248;
+    m_drawer->setGeometry(-width, 0, width, height());
+    m_drawer->show();
+    m_drawer->raise();
+    auto *slide = new QPropertyAnimation(m_drawer, "pos", m_drawer);
+    slide->setDuration(180);
+    slide->setStartValue(QPoint(-width, 0));
+    slide->setEndValue(QPoint(0, 0));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    m_sidebar->setFocus();
+}
+
+void AdaptiveScaffold::closeDrawer()
+{
+    if (!m_drawer->isVisible())
+        return;
+    m_drawer->hide();
+    m_scrim->hide();
+    relayout();
+}
+
+void AdaptiveScaffold::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void AdaptiveScaffold::relayout()
+{
+    const bool narrow = width() < narrowThreshold(textScaleFactor());
+    if (narrow != m_narrow && m_drawer->isVisible()) {
+        m_drawer->hide();
+        m_scrim->hide();
+    }
+    m_narrow = narrow;
+    const QRect area = rect();
+    if (m_hideNavigation) {
+        m_topBar->hide();
+        m_sidebar->hide();
+        m_drawer->hide();
+        m_scrim->hide();
+        m_body->setGeometry(area);
+        return;
+    }
+    if (m_narrow) {
+        const int barHeight = m_topBar->sizeHint().height();
+        m_topBar->setGeometry(0, 0, area.width(), barHeight);
+        m_topBar->show();
+        m_menuButton->setAccessibleName(uiText(QStringLiteral("navigationMenu")));
+        m_menuButton->setToolTip(uiText(QStringLiteral("navigationMenu")));
+        m_body->setGeometry(0, barHeight, area.width(), area.height() - barHeight);
+        if (!m_drawer->isVisible())
+            m_sidebar->hide();
+        else
+            m_drawer->setGeometry(0, 0, m_drawer->width(), area.height());
+        m_scrim->setGeometry(area);
+        return;
+    }
+    m_topBar->hide();
+    if (m_sidebar->parentWidget() != this)
+        m_sidebar->setParent(this);
+    const int sidebarWidth = 248;
+    m_sidebar->setGeometry(0, 0, sidebarWidth, area.height());
+    m_sidebar->show();
+    m_body->setGeometry(sidebarWidth, 0, area.width() - sidebarWidth, area.height());
+}
+
+// --- MainWindow ---------------------------------------------------------------------
+
+MainWindow::MainWindow(AppState *state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("main-window"));
+    setWindowTitle(QStringLiteral("Corvane"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
+    resize(1280, 820);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+
+    m_placeholder = new PlaceholderWindow(m_pages);
+    m_pages->addWidget(m_placeholder);
+
+    m_sidebar = new Sidebar;
+    m_body = new QStackedWidget;
+    m_body->setObjectName(QStringLiteral("page"));
+    m_welcome = new Welcome(m_body);
+    m_dashboard = new Dashboard(m_body);
+    m_body->addWidget(m_welcome);
+    m_body->addWidget(m_dashboard);
+    m_scaffold = new AdaptiveScaffold(m_sidebar, m_body, m_pages);
+    m_pages->addWidget(m_scaffold);
+
+    // The shortcuts work from the moment the window shows: the window itself
+    // holds the focus until the user clicks somewhere.
+    setFocusPolicy(Qt::StrongFocus);
+    bindShortcuts();
+
+    state->setDialogParent(this);
+    connect(state, &AppState::changed, this, [this] { rebuild(); });
+    connect(state, &AppState::commitFocusRequested, this, [this] { m_dashboard->focusCommitMessage(); });
+    qApp->installEventFilter(this);
+    syncPlatform();
+    rebuild();
+}
+
+void MainWindow::bindShortcuts()
+{
+    struct Binding {
+        QKeySequence keys;
+        std::function<void(AppState *)> action;
+    };
+    const auto pick = [](AppState *s) { s->pickRepository(); };
+    const auto refresh = [](AppState *s) { s->refresh(); };
+    const auto focus = [](AppState *s) { s->focusCommit(); };
+    const auto commit = [](AppState *s) { s->commit(); };
+    const auto help = [](AppState *s) { s->showKeyboardHelp(); };
+    const Binding bindings[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), pick},
+        {QKeySequence(Qt::META | Qt::Key_O), pick},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), refresh},
+        {QKeySequence(Qt::META | Qt::Key_R), refresh},
+        {QKeySequence(Qt::CTRL | Qt::Key_M), focus},
+        {QKeySequence(Qt::META | Qt::Key_M), focus},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), commit},
+        {QKeySequence(Qt::CTRL | Qt::Key_Enter), commit},
+        {QKeySequence(Qt::META | Qt::Key_Return), commit},
+        {QKeySequence(Qt::META | Qt::Key_Enter), commit},
+        {QKeySequence(Qt::Key_F1), help},
+    };
+    for (const Binding &binding : bindings) {
+        auto *shortcut = new QShortcut(binding.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(true);
+        connect(shortcut, &QShortcut::activated, this, [this, action = binding.action] {
+            if (m_state && m_state->startupReady())
+                action(m_state);
+        });
+    }
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != this)
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void MainWindow::syncPlatform()
+{
+    if (!m_state)
+        return;
+    m_state->setPlatformDark(platformPrefersDark());
+    m_state->setPlatformLocale(QLocale::system());
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && (event->type() == QEvent::ThemeChange || event->type() == QEvent::LocaleChange))
+        syncPlatform();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::rebuild()
+{
+    AppState *s = m_state;
+    if (!s)
+        return;
+    const bool dark = s->dark();
+    if (!m_themeApplied || dark != m_lastDark) {
+        Theme::apply(dark, m_themeApplied);
+        m_themeApplied = true;
+        m_lastDark = dark;
+    }
+
+    if (!s->startupReady()) {
+        m_pages->setCurrentWidget(m_placeholder);
+        return;
+    }
+    m_pages->setCurrentWidget(m_scaffold);
+    const auto &repo = s->repository();
+    m_scaffold->setHideNavigation(s->tilingMode() && repo);
+
+    QPointer<AppState> state(s);
+    auto run = [state](auto method) {
+        return [state, method] {
+            if (state)
+                (state.data()->*method)();
+        };
+    };
+
+    SidebarInputs side;
+    side.snapshot = repo;
+    side.recentRepositories = s->recentRepositories();
+    side.onPickRepository = run(&AppState::pickRepository);
+    side.onOpenRecent = [state](const QString &path) {
+        if (state)
+            state->openRepository(path, true);
+    };
+    side.onForgetRecent = [state](const QString &path) {
+        if (state)
+            state->removeRecentRepository(path);
+    };
+    side.closeDrawer = [this] { m_scaffold->closeDrawer(); };
+    m_sidebar->setInputs(side);
+
+    if (!repo) {
+        WelcomeInputs welcome;
+        welcome.busy = s->busy();
+        welcome.statusMessage = s->statusMessage();
+        welcome.statusIsError = s->statusIsError();
+        welcome.onPickRepository = run(&AppState::pickRepository);
+        m_welcome->setInputs(welcome);
+        m_body->setCurrentWidget(m_welcome);
+        return;
+    }
+
+    DashboardInputs board;
+    board.snapshot = repo;
+    board.busy = s->busy();
+    board.statusMessage = s->statusMessage();
+    board.statusIsError = s->statusIsError();
+    board.commitMessage = s->commitMessage();
+    board.onCommitMessageEdited = [state](QString text) {
+        if (state)
+            state->setCommitMessage(text);
+    };
+    board.onRefresh = run(&AppState::refresh);
+    board.onStageAll = run(&AppState::stageAll);
+    board.onUnstageAll = run(&AppState::unstageAll);
+    board.onCommit = run(&AppState::commit);
+    board.onToggleStage = [state](const GitChange &change, bool stage) {
+        if (state)
+            state->toggleFileStage(change, stage);
+    };
+    board.onOpenDiff = [state](const GitChange &change) {
+        if (state)
+            state->showFileDiff(change);
+    };
+    board.onSwitchBranch = [state](const QString &name) {
+        if (state)
+            state->switchBranch(name);
+    };
+    board.onCompleteMerge = run(&AppState::continueMerge);
+    board.onContinueRevert = run(&AppState::continueRevert);
+    board.onFetch = run(&AppState::fetch);
+    board.onPull = run(&AppState::pull);
+    board.onPush = run(&AppState::push);
+    board.onMerge = run(&AppState::showMergeDialog);
+    board.onNewBranch = run(&AppState::showBranchDialog);
+    board.onAbortMerge = run(&AppState::confirmAbortMerge);
+    board.onAbortRevert = run(&AppState::confirmAbortRevert);
+    board.onCreateTag = run(&AppState::showCreateTagDialog);
+    board.onPushTag = run(&AppState::showPublishTagDialog);
+    board.onDeleteBranch = [state](const QString &name) {
+        if (state)
+            state->confirmDeleteBranch(name);
+    };
+    m_dashboard->setInputs(board);
+    m_body->setCurrentWidget(m_dashboard);
+}
+
+} // namespace corvane

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedWidget;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace corvane {
+
+class AppState;
+class Dashboard;
+class Sidebar;
+class Welcome;
+class PlaceholderWindow;
+
+// The frame around the sidebar and the body: the sidebar beside the body
+// on wide windows, a top bar with a slide-in drawer on narrow ones, the body
+// alone when navigation is hidden (tiling mode with a repository open).
+class AdaptiveScaffold : public QWidget {
+public:
+    AdaptiveScaffold(Sidebar *sidebar, QWidget *body, QWidget *parent = nullptr);
+
+    void setHideNavigation(bool hide);
+    // Below 900 × text scale (clamped to 1..1.5) the window counts as narrow.
+    static int narrowThreshold(double textScale);
+    bool isNarrow() const { return m_narrow; }
+    bool drawerOpen() const;
+    void openDrawer();
+    void closeDrawer();
+    // Lays out again, e.g. after the text scale changed.
+    void updateLayout() { relayout(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void relayout();
+
+    Sidebar *m_sidebar;
+    QWidget *m_body;
+    QWidget *m_topBar;
+    QLabel *m_topTitle;
+    QToolButton *m_menuButton;
+    QWidget *m_drawer;
+    QWidget *m_scrim;
+    bool m_hideNavigation = false;
+    bool m_narrow = false;
+};
+
+// The application window: the placeholder until start-up is ready, then
+// the sidebar with the welcome screen or the dashboard. It binds the
+// application shortcuts and rebuilds its views after every state change.
+class MainWindow : public QWidget {
+public:
+    explicit MainWindow(AppState *state, QWidget *parent = nullptr);
+
+    AdaptiveScaffold *scaffold() const { return m_scaffold; }
+    Dashboard *dashboard() const { return m_dashboard; }
+    Welcome *welcome() const { return m_welcome; }
+    Sidebar *sidebar() const { return m_sidebar; }
+
+    // Reads the platform's brightness and locale into the state.
+    void syncPlatform();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void bindShortcuts();
+    void rebuild();
+
+    QPointer<AppState> m_state;
+    QStackedWidget *m_pages;
+    PlaceholderWindow *m_placeholder;
+    AdaptiveScaffold *m_scaffold;
+    QStackedWidget *m_body;
+    Sidebar *m_sidebar;
+    Welcome *m_welcome;
+    Dashboard *m_dashboard;
+    bool m_themeApplied = false;
+    bool m_lastDark = false;
+};
+
+// The platform's own brightness, read from its theme.
+bool platformPrefersDark();
+
+}  // namespace corvane

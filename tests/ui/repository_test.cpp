@@ -1,0 +1,247 @@
+#include "ui_helpers.h"
+
+#include "app/main_window.h"
+#include "views/theme.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+QString canonical(const QString &path)
+{
+    return QDir(path).canonicalPath();
+}
+
+struct OpenRepo {
+    TempRepo repo;
+    UiDriver ui;
+    OpenRepo()
+    {
+        repo.write("a.txt", "one\n").write("sub/b.txt", "two\n").commit("first");
+        ui.start();
+        ui.waitFor([&] { return ui.state().startupReady(); });
+        ui.waitIdle();
+    }
+};
+
+} // namespace
+
+TEST(OpenRepository, ASubfolderOpensTheTopLevelAndRemembersIt)
+{
+    OpenRepo f;
+    f.ui.openThroughChooser(f.repo.file(QStringLiteral("sub")));
+    ASSERT_TRUE(f.ui.state().repository());
+    const QString top = canonical(f.repo.path());
+    EXPECT_EQ(f.ui.state().repository()->path, top);
+    EXPECT_EQ(f.ui.state().pathField(), top);
+    EXPECT_EQ(f.ui.state().recentRepositories(), QStringList {top});
+    f.ui.waitFor([&] { return readFile(f.ui.settingsFolder() + "/settings.json").contains(top.toUtf8()); });
+    EXPECT_TRUE(readFile(f.ui.settingsFolder() + "/settings.json").contains("\"lastPath\":\"" + top.toUtf8() + "\""));
+}
+
+TEST(OpenRepository, StageByCheckboxThenCtrlEnterCommitsAndClearsTheBox)
+{
+    OpenRepo f;
+    f.repo.write("a.txt", "changed\n");
+    f.ui.openThroughChooser(f.repo.path());
+
+    clickChange(f.ui, QStringLiteral("a.txt"), true);
+    f.ui.waitIdle();
+    ASSERT_EQ(f.ui.state().repository()->changes.size(), 1);
+    EXPECT_TRUE(f.ui.state().repository()->changes.first().staged());
+
+    f.ui.type(QStringLiteral("commit-message"), QStringLiteral("  Change a  "));
+    f.ui.press(Qt::CTRL | Qt::Key_Return);
+    f.ui.waitIdle();
+    EXPECT_TRUE(f.ui.state().repository()->clean);
+    EXPECT_EQ(f.repo.git({"log", "-1", "--format=%s"}).trimmed(), QStringLiteral("Change a"));
+    EXPECT_TRUE(f.ui.state().commitMessage().isEmpty());
+    EXPECT_EQ(f.ui.state().statusMessage(), QStringLiteral("commitCreated"));
+}
+
+TEST(OpenRepository, TextTypedWhileTheCommitRunsIsKept)
+{
+    OpenRepo f;
+    f.repo.write("a.txt", "changed\n");
+    f.repo.add(QStringLiteral("a.txt"));
+    f.ui.openThroughChooser(f.repo.path());
+    f.ui.type(QStringLiteral("commit-message"), QStringLiteral("first message"));
+    f.ui.press(Qt::CTRL | Qt::Key_Return);
+    ASSERT_TRUE(f.ui.state().busy());
+    f.ui.state().setCommitMessage(QStringLiteral("next message"));
+    f.ui.waitIdle();
+    EXPECT_EQ(f.repo.git({"log", "-1", "--format=%s"}).trimmed(), QStringLiteral("first message"));
+    EXPECT_EQ(f.ui.state().commitMessage(), QStringLiteral("next message"));
+}
+
+TEST(OpenRepository, CtrlEnterDoesNothingWithABlankMessageOrNothingStaged)
+{
+    OpenRepo f;
+    f.repo.write("a.txt", "changed\n");
+    f.ui.openThroughChooser(f.repo.path());
+    const QString head = f.repo.head();
+
+    f.ui.type(QStringLiteral("commit-message"), QStringLiteral("nothing staged"));
+    f.ui.press(Qt::CTRL | Qt::Key_Return);
+    EXPECT_FALSE(f.ui.state().busy());
+
+    f.repo.add(QStringLiteral("a.txt"));
+    f.ui.press(Qt::CTRL | Qt::Key_R);
+    f.ui.waitIdle();
+    f.ui.type(QStringLiteral("commit-message"), QStringLiteral("   "));
+    f.ui.press(Qt::CTRL | Qt::Key_Return);
+    EXPECT_FALSE(f.ui.state().busy());
+    f.ui.waitIdle();
+    EXPECT_EQ(f.repo.head(), head);
+    EXPECT_TRUE(f.ui.state().statusMessage().isEmpty());
+}
+
+TEST(OpenRepository, CtrlOWhileACommandRunsDoesNothing)
+{
+    OpenRepo f;
+    // A remote whose transport takes its time.
+    f.repo.addRemote(QStringLiteral("slow"), QStringLiteral("ssh://example.invalid/x.git"));
+    auto env = pinnedEnvironment();
+    env.insert(QStringLiteral("GIT_SSH_COMMAND"), QStringLiteral("sleep 2; false"));
+    f.ui.state().git()->setEnvironment(env);
+    f.ui.openThroughChooser(f.repo.path());
+
+    f.ui.click(QStringLiteral("fetch"));
+    ASSERT_TRUE(f.ui.state().busy());
+    f.ui.press(Qt::CTRL | Qt::Key_O);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.ui.find(QStringLiteral("folder-chooser")), nullptr);
+    f.ui.waitIdle();
+    EXPECT_TRUE(f.ui.state().statusIsError());
+}
+
+TEST(OpenRepository, ARejectedPushLeavesGitsMessageAsAnErrorAfterTheReload)
+{
+    RepoWithOrigin remote;
+    auto other = cloneOf(remote.bare);
+    other->write("theirs.txt", "x").commit("theirs");
+    other->git({"push", "-q", "origin", "main"});
+    remote.repo->write("mine.txt", "y").commit("mine");
+
+    UiDriver ui;
+    ui.start();
+    ui.waitFor([&] { return ui.state().startupReady(); });
+    ui.openThroughChooser(remote.repo->path());
+    ui.click(QStringLiteral("push"));
+    ui.waitFor([&] { return ui.dialog() != nullptr || !ui.state().busy(); });
+    if (QDialog *offer = ui.dialog())
+        offer->reject(); // "Keep as is"
+    ui.waitIdle();
+    EXPECT_TRUE(ui.state().statusIsError());
+    EXPECT_TRUE(ui.state().statusMessage().contains(QStringLiteral("rejected")))
+        << ui.state().statusMessage().toStdString();
+    EXPECT_TRUE(ui.state().repository());
+}
+
+TEST(ErrorLog, SixFailuresKeepTheFiveNewestAndTheCounter)
+{
+    OpenRepo f;
+    f.ui.openThroughChooser(f.repo.path());
+    for (int i = 0; i < 6; ++i) {
+        const QString branch = QStringLiteral("no-such-branch-%1").arg(i);
+        f.ui.state().switchBranch(branch);
+        f.ui.waitIdle();
+    }
+    const auto &errors = f.ui.state().recentErrors();
+    ASSERT_EQ(errors.size(), 5);
+    EXPECT_TRUE(errors.first().message.contains(QStringLiteral("no-such-branch-5")));
+    EXPECT_TRUE(errors.last().message.contains(QStringLiteral("no-such-branch-1")));
+    EXPECT_EQ(f.ui.state().errorCount(), 5);
+
+    f.ui.state().showErrorLog();
+    EXPECT_NE(f.ui.waitForDialog(QStringLiteral("recent-error-dialog")), nullptr);
+    EXPECT_EQ(f.ui.state().errorCount(), 0);
+}
+
+TEST(ErrorLog, TheSameFailureStatusTwiceInARowIsLoggedOnce)
+{
+    // Only "main" exists: merging reports the same error status each time.
+    OpenRepo f;
+    f.ui.openThroughChooser(f.repo.path());
+    f.ui.state().showMergeDialog();
+    f.ui.state().showMergeDialog();
+    EXPECT_EQ(f.ui.dialog(), nullptr);
+    EXPECT_EQ(f.ui.state().statusMessage(), QStringLiteral("thereIsNoOtherLocalBranchToMerge"));
+    EXPECT_EQ(f.ui.state().recentErrors().size(), 1);
+
+    // After a successful command the same failure is news again.
+    f.ui.press(Qt::CTRL | Qt::Key_R);
+    f.ui.waitIdle();
+    f.ui.state().showMergeDialog();
+    EXPECT_EQ(f.ui.state().recentErrors().size(), 2);
+}
+
+TEST(OpenRepository, AFailingReloadKeepsTheOldState)
+{
+    OpenRepo f;
+    f.ui.openThroughChooser(f.repo.path());
+    ASSERT_TRUE(f.ui.state().repository());
+    const auto before = f.ui.state().repository();
+
+    QDir(f.repo.path()).removeRecursively();
+    f.ui.press(Qt::CTRL | Qt::Key_R);
+    f.ui.waitIdle();
+    EXPECT_EQ(f.ui.state().repository(), before);
+    EXPECT_TRUE(f.ui.state().statusIsError());
+    EXPECT_TRUE(f.ui.state().statusMessage().startsWith(QStringLiteral("Папка не найдена: ")));
+    EXPECT_NE(f.ui.find(QStringLiteral("dashboard")), nullptr);
+}
+
+TEST(MainWindow, AdaptiveFrameFollowsWidthAndTextScale)
+{
+    UiDriver ui;
+    ui.start();
+    ui.waitFor([&] { return ui.state().startupReady(); });
+    struct Case {
+        double scale;
+        bool narrow;
+    };
+    for (const Case &c : {Case {1.0, false}, Case {1.2, true}, Case {2.0, true}}) {
+        setTextScaleFactor(c.scale);
+        ui.window().resize(1000, 700);
+        QCoreApplication::processEvents();
+        ui.window().scaffold()->updateLayout();
+        EXPECT_EQ(ui.window().scaffold()->isNarrow(), c.narrow) << c.scale;
+        EXPECT_EQ(ui.find(QStringLiteral("top-bar")) != nullptr, c.narrow) << c.scale;
+    }
+    EXPECT_EQ(AdaptiveScaffold::narrowThreshold(2.0), 1350);
+    setTextScaleFactor(1.0);
+}
+
+TEST(MainWindow, LanguageAndThemeSwitchLive)
+{
+    UiDriver ui;
+    ui.start();
+    ui.waitFor([&] { return ui.state().startupReady(); });
+    auto *choose = ui.find<QPushButton>(QStringLiteral("choose-repository-folder"));
+    ASSERT_NE(choose, nullptr);
+    const QString english = choose->text();
+    ui.state().setLanguagePreference(QStringLiteral("uk"));
+    EXPECT_NE(choose->text(), english);
+    ui.state().setLanguagePreference(QStringLiteral("ru"));
+    const QString russian = choose->text();
+    EXPECT_NE(russian, english);
+    ui.state().setLanguagePreference(QStringLiteral("en"));
+    EXPECT_EQ(choose->text(), english);
+
+    ui.state().setDarkPreference(true);
+    EXPECT_TRUE(Theme::current().dark);
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 80);
+    ui.state().setDarkPreference(false);
+    EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 200);
+
+    // "system" follows the platform.
+    ui.state().setDarkPreference(std::nullopt);
+    ui.state().setPlatformDark(true);
+    EXPECT_TRUE(Theme::current().dark);
+}

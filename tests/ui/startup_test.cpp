@@ -1,0 +1,92 @@
+#include "ui_helpers.h"
+
+#include "app/legal_documents.h"
+#include "app/onboarding_store.h"
+
+#include <QCheckBox>
+#include <QDir>
+
+using namespace corvane;
+using namespace corvane::test;
+
+TEST(Startup, FirstStartAsksConsentThenIdentityThenShowsWelcome)
+{
+    UiDriver ui(UiDriver::Options {.consentRecorded = false});
+    ui.start();
+    QDialog *consent = ui.waitForDialog(QStringLiteral("consent-dialog"));
+    ASSERT_NE(consent, nullptr);
+    EXPECT_FALSE(ui.find<QAbstractButton>(QStringLiteral("accept-documents"))->isEnabled());
+
+    // Escape does not dismiss it.
+    QTest::keyClick(consent, Qt::Key_Escape);
+    EXPECT_TRUE(consent->isVisible());
+
+    ui.click(QStringLiteral("consent-checkbox"));
+    ui.click(QStringLiteral("accept-documents"));
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("git-identity-dialog")), nullptr);
+    EXPECT_FALSE(ui.state().startupReady());
+    ui.waitFor([&] { return ui.find<QAbstractButton>(QStringLiteral("skip-git-identity"))->isEnabled(); });
+    ui.click(QStringLiteral("skip-git-identity"));
+    ui.waitIdle();
+
+    EXPECT_TRUE(ui.state().startupReady());
+    EXPECT_NE(ui.find(QStringLiteral("welcome")), nullptr);
+    EXPECT_TRUE(OnboardingStore().isAccepted(QString::fromLatin1(LegalDocuments::currentRevision)));
+}
+
+TEST(Startup, RecordedConsentOpensStraightToTheWelcomeScreen)
+{
+    UiDriver ui;
+    ui.start();
+    ui.waitFor([&] { return ui.state().startupReady(); });
+    ui.waitIdle();
+    EXPECT_EQ(ui.dialog(), nullptr);
+    EXPECT_NE(ui.find(QStringLiteral("welcome")), nullptr);
+    EXPECT_TRUE(ui.state().recentErrors().isEmpty());
+}
+
+TEST(Startup, MissingGitReportsOnceShowsTheGuideAndReopensNothing)
+{
+    TempRepo repo;
+    repo.write("a.txt", "a").commit("first");
+    UiDriver ui(UiDriver::Options {.lastPath = repo.path()});
+    auto env = pinnedEnvironment();
+    env.insert(QStringLiteral("PATH"), repo.file(QStringLiteral("no-such-dir")));
+    ui.state().git()->setEnvironment(env);
+    ui.state().git()->runner().fallbackGitPath = repo.file(QStringLiteral("missing/git"));
+    ui.start();
+
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("startup-setup-dialog")), nullptr);
+    EXPECT_TRUE(ui.state().startupReady());
+    EXPECT_FALSE(ui.state().repository());
+    ASSERT_EQ(ui.state().recentErrors().size(), 1);
+    EXPECT_EQ(ui.state().recentErrors().first().message, QStringLiteral("gitIsNotInstalledOrWasNotFound"));
+}
+
+TEST(Startup, ReopensTheLastRepositoryWithoutAddingItToRecent)
+{
+    TempRepo repo;
+    repo.write("a.txt", "a").commit("first");
+    // An explicit empty list: without the key, the last path would migrate
+    // into the recent list.
+    UiDriver ui(UiDriver::Options {
+        .settingsJson = "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[]}"});
+    ui.start();
+    ui.waitFor([&] { return ui.state().repository() != nullptr; });
+    ui.waitIdle();
+    EXPECT_EQ(ui.state().repository()->path, QDir(repo.path()).canonicalPath());
+    EXPECT_TRUE(ui.state().recentRepositories().isEmpty());
+    EXPECT_NE(ui.find(QStringLiteral("dashboard")), nullptr);
+}
+
+TEST(Startup, AVanishedLastRepositoryShowsTheFailureOnTheWelcomeScreen)
+{
+    UiDriver ui(UiDriver::Options {.lastPath = QStringLiteral("/nonexistent/corvane-repo")});
+    ui.start();
+    ui.waitFor([&] { return ui.state().statusIsError(); });
+    ui.waitIdle();
+    EXPECT_FALSE(ui.state().repository());
+    EXPECT_EQ(ui.state().statusMessage(), QStringLiteral("Папка не найдена: /nonexistent/corvane-repo"));
+    EXPECT_EQ(ui.dialog(), nullptr); // no SSH guide
+    EXPECT_NE(ui.find(QStringLiteral("welcome")), nullptr);
+}
