@@ -1,13 +1,16 @@
 #include "app/app_state.h"
 
-#include "app/flow_dialogs.h"
+#include "views/flow_dialogs.h"
 #include "app/legal_documents.h"
 #include "app/localization.h"
 #include "app/onboarding_store.h"
 #include "app/recent_repositories.h"
 #include "search/hosting_search_service.h"
 #include "views/dialogs.h"
+#include "views/graph_view.h"
 #include "views/keyboard_dialog.h"
+#include "views/licenses.h"
+#include "views/stash_dialog.h"
 #include "views/ui_text.h"
 
 #include <QDir>
@@ -47,6 +50,7 @@ AppState::AppState(QObject *parent)
     , m_platformLocale(QLocale::system())
 {
     applyLanguageFlags();
+    registerIconFontLicense();
 }
 
 AppState::~AppState()
@@ -769,6 +773,36 @@ QCoro::Task<void> AppState::showPublishTagDialog()
         = [git, remote, tag](QString path) { return git->pushTag(std::move(path), remote, tag); };
     co_await runAction(QStringLiteral("Отправляю тег ") + tag + QStringLiteral("…"), operation,
         QStringLiteral("Тег ") + tag + QStringLiteral(" отправлен в ") + remote);
+}
+
+void AppState::showGraphDialog()
+{
+    if (!m_repository)
+        return;
+    corvane::showGraphDialog(m_dialogParent, *m_repository, m_settings.deletedBranches);
+}
+
+namespace {
+QCoro::Task<bool> declined()
+{
+    co_return false;
+}
+}  // namespace
+
+void AppState::showStashDialog()
+{
+    if (m_busy || !m_repository)
+        return;
+    StashDialogOptions options;
+    options.git = m_git;
+    options.repositoryPath = m_repository->path;
+    QPointer<AppState> state(this);
+    options.runOperation = [state](RepositoryOperation operation) -> QCoro::Task<bool> {
+        if (!state)
+            return declined();
+        return state->runAction(QStringLiteral("operationRunning"), std::move(operation));
+    };
+    corvane::showStashDialog(m_dialogParent, std::move(options));
 }
 
 // --- errors ---------------------------------------------------------------------------------

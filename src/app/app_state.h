@@ -119,6 +119,8 @@ public:
     QCoro::Task<void> confirmAbortRevert();
     QCoro::Task<void> showCreateTagDialog();
     QCoro::Task<void> showPublishTagDialog();
+    void showGraphDialog();
+    void showStashDialog();
 
     // --- errors ------------------------------------------------------------
     void showErrorLog();

@@ -2,7 +2,9 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -37,6 +39,55 @@ private:
     std::unique_ptr<QTranslator> m_translator;
 };
 
+// With CORVANE_STARTUP_PROBE set, Corvane reports on standard error when
+// the first frame is painted and when the reopened repository is on screen
+// (with the resident memory then), and quits: the start-up benchmark reads
+// these lines.
+class StartupProbe : public QObject {
+public:
+    StartupProbe(QWidget *window, corvane::AppState *state) : QObject(window), m_window(window), m_state(state)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::Paint)
+            return false;
+        if (!m_firstFrame) {
+            m_firstFrame = true;
+            std::fprintf(stderr, "corvane-probe first-frame\n");
+        }
+        if (!m_shown && m_state->repository() && !m_state->busy()) {
+            m_shown = true;
+            std::fprintf(stderr, "corvane-probe repository-shown rss-kb=%ld\n", residentKilobytes());
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        } else if (!m_shown) {
+            // Keep painting until the repository is there.
+            QTimer::singleShot(5, m_window, [w = m_window] { w->update(); });
+        }
+        return false;
+    }
+
+private:
+    static long residentKilobytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+        return -1;
+    }
+
+    QWidget *m_window;
+    corvane::AppState *m_state;
+    bool m_firstFrame = false;
+    bool m_shown = false;
+};
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -64,6 +115,8 @@ int main(int argc, char *argv[])
     QObject::connect(&state, &corvane::AppState::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
 
     corvane::MainWindow window(&state);
+    if (qEnvironmentVariableIsSet("CORVANE_STARTUP_PROBE"))
+        new StartupProbe(&window, &state);
     window.show();
     state.initialize();
     return QApplication::exec();

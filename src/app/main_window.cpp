@@ -372,6 +372,14 @@ void MainWindow::rebuild()
     board.onAbortRevert = run(&AppState::confirmAbortRevert);
     board.onCreateTag = run(&AppState::showCreateTagDialog);
     board.onPushTag = run(&AppState::showPublishTagDialog);
+    board.onOpenGraph = [state] {
+        if (state)
+            state->showGraphDialog();
+    };
+    board.onStash = [state] {
+        if (state)
+            state->showStashDialog();
+    };
     board.onDeleteBranch = [state](const QString &name) {
         if (state)
             state->confirmDeleteBranch(name);

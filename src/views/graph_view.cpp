@@ -406,6 +406,7 @@ QPointer<KeyboardDialog> showGraphDialog(
     QWidget *parent, const RepositorySnapshot &repository, const QList<DeletedBranchEvent> &deletedBranches)
 {
     auto *dialog = new KeyboardDialog(parent);
+    dialog->setObjectName(QStringLiteral("graph-dialog"));
     dialog->setWindowTitle(uiText(QStringLiteral("branchGraph")));
     dialog->layout()->setContentsMargins(20, 20, 20, 20);
     dialog->resize(1000, 700);
@@ -425,6 +426,7 @@ QPointer<KeyboardDialog> showGraphDialog(
     header->addWidget(close);
     column->addLayout(header);
     auto *view = new BranchGraphView(content);
+    view->setObjectName(QStringLiteral("branch-graph"));
     view->setGraph(repository.graph, deletedBranchesOf(deletedBranches, repository.path));
     column->addWidget(view, 1);
     dialog->setContent(content);

@@ -1,5 +1,7 @@
 #include "views/stash_dialog.h"
 
+#include "views/flow_dialogs.h"
+
 #include "views/dialogs.h"
 #include "views/icons.h"
 #include "views/theme.h"
@@ -60,38 +62,6 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
     label->setText(text);
     label->setWordWrap(true);
     return label;
-}
-
-// Asks before restoring-and-removing or deleting an entry: the title, the
-// entry as plain text, the warning and the confirm button (tonal, focused).
-// True only when confirmed; closing the dialog any other way is false.
-QCoro::Task<bool> confirmAction(
-    QPointer<QWidget> parent, QString title, QString message, QString confirm, std::optional<QString> detail)
-{
-    if (!parent)
-        co_return false;
-    auto *dialog = new KeyboardDialog(parent);
-    dialog->setTitle(uiText(title));
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (detail) {
-        auto *detailLabel = wrappedLabel(*detail, content);
-        layout->addWidget(detailLabel);
-        layout->addSpacing(12);
-    }
-    layout->addWidget(wrappedLabel(uiText(message), content));
-    layout->addStretch(1);
-    scroll->setWidget(content);
-    dialog->setContent(scroll);
-    dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
-    dialog->addAction(
-        uiText(confirm), "tonal", [dialog] { dialog->accept(); }, true);
-    const int result = co_await showDialog(QPointer<QDialog>(dialog));
-    co_return result == QDialog::Accepted;
 }
 
 } // namespace
@@ -292,7 +262,7 @@ QCoro::Task<void> StashView::act(Action action, GitStash stash)
         const QString warning = drop ? QStringLiteral("dropStashWarning") : QStringLiteral("popStashWarning");
         const QString confirm = drop ? QStringLiteral("delete") : QStringLiteral("popStash");
         const QString detail = stash.selector + QStringLiteral(" · ") + stash.description;
-        const bool confirmed = co_await confirmAction(QPointer<QWidget>(window()), title, warning, confirm, detail);
+        const bool confirmed = co_await confirmFeatureAction(QPointer<QWidget>(window()), title, warning, confirm, detail);
         if (!self || !confirmed)
             co_return;
     }
@@ -405,6 +375,7 @@ StashDialog::StashDialog(StashDialogOptions options, QWidget *parent)
     : KeyboardDialog(parent)
 {
     options.embedded = false;
+    setObjectName(QStringLiteral("stash-dialog"));
     setTitle(uiText(QStringLiteral("stashTitle")));
     m_view = new StashView(std::move(options));
     m_view->setFixedSize(760, 560);

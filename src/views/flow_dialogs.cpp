@@ -1,4 +1,4 @@
-#include "app/flow_dialogs.h"
+#include "views/flow_dialogs.h"
 
 #include "views/keyboard_dialog.h"
 #include "views/theme.h"

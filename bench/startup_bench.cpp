@@ -1,0 +1,154 @@
+// Starts the whole corvane program with prepared settings (documents
+// accepted, a repository as the last path) and measures, per start: the
+// time to the first painted frame, the time until the dashboard shows the
+// repository, and the resident memory then. The raw git time of one
+// snapshot load of the same repository is reported beside it, since the
+// repository cannot be on screen before git has listed it.
+//
+// Targets on the 2-core machine: first frame within 0.3 s; repository shown
+// within 0.25 s plus that raw git time; under 80 MB resident.
+//
+// CORVANE_BENCH_REPO=<path> measures that repository instead of the
+// generated 20,000-file one.
+
+#include "app/legal_documents.h"
+#include "app/onboarding_store.h"
+#include "bench/support/big_repository.h"
+#include "bench/support/run_task.h"
+#include "git/git_service.h"
+#include "git/snapshot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace {
+
+QString benchRepository()
+{
+    const QString own = qEnvironmentVariable("CORVANE_BENCH_REPO");
+    return own.isEmpty() ? corvane::bench::bigRepository() : own;
+}
+
+// A settings folder in which the documents are accepted and `repository`
+// is the last path.
+void prepareSettings(const QString &folder, const QString &repository)
+{
+    QFile consent(folder + QStringLiteral("/consent.json"));
+    if (!consent.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write consent.json");
+    consent.write(corvane::OnboardingStore::encodeRecord(QString::fromLatin1(corvane::LegalDocuments::currentRevision),
+                                                          QDateTime::currentDateTimeUtc()));
+    QFile settings(folder + QStringLiteral("/settings.json"));
+    if (!settings.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write settings.json");
+    const QByteArray path = repository.toUtf8().replace('\\', "\\\\").replace('"', "\\\"");
+    settings.write("{\"languagePreference\":\"en\",\"lastPath\":\"" + path + "\",\"recentRepositories\":[]}");
+}
+
+struct StartupSample {
+    double firstFrameMs = 0;
+    double shownMs = 0;
+    long rssKb = 0;
+};
+
+StartupSample startOnce(const QString &settingsFolder)
+{
+    QProcess corvane;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_SETTINGS_DIR"), settingsFolder);
+    env.insert(QStringLiteral("CORVANE_STARTUP_PROBE"), QStringLiteral("1"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    corvane.setProcessEnvironment(env);
+    corvane.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    corvane.start(QStringLiteral(CORVANE_BINARY), {});
+    if (!corvane.waitForStarted(10000))
+        throw std::runtime_error("corvane did not start");
+    StartupSample sample;
+    QByteArray pending;
+    while (sample.shownMs == 0) {
+        if (!corvane.waitForReadyRead(60000))
+            throw std::runtime_error("corvane did not report its start-up");
+        pending += corvane.readAllStandardError();
+        qsizetype newline;
+        while ((newline = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(newline);
+            pending.remove(0, newline + 1);
+            if (line.startsWith("corvane-probe first-frame") && sample.firstFrameMs == 0)
+                sample.firstFrameMs = clock.nsecsElapsed() / 1e6;
+            if (line.startsWith("corvane-probe repository-shown")) {
+                sample.shownMs = clock.nsecsElapsed() / 1e6;
+                sample.rssKb = line.mid(line.indexOf("rss-kb=") + 7).trimmed().toLong();
+            }
+        }
+    }
+    corvane.waitForFinished(10000);
+    return sample;
+}
+
+// The raw git time of one snapshot load: the same eleven commands in the
+// same pattern, started directly.
+double rawSnapshotMs(const QString &repository)
+{
+    const auto commands = corvane::snapshot::loadCommands({});
+    auto run = [&](const QStringList &args) {
+        auto *process = new QProcess;
+        QStringList full{QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository};
+        full += args;
+        process->start(QStringLiteral("git"), full);
+        return process;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    auto finish = [](QProcess *process) {
+        process->waitForFinished(120000);
+        process->readAll();
+        delete process;
+    };
+    finish(run(commands.insideWorkTree));
+    QList<QProcess *> parallel;
+    for (const QStringList &args : commands.batch())
+        parallel.append(run(args));
+    for (QProcess *process : parallel)
+        finish(process);
+    for (const QStringList *args : {&commands.currentBranch, &commands.mergeHead, &commands.revertHead})
+        finish(run(*args));
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void CorvaneStartup(benchmark::State &state)
+{
+    const QString repository = benchRepository();
+    QTemporaryDir settings;
+    prepareSettings(settings.path(), repository);
+    startOnce(settings.path());  // warm the page cache like a second start of the day
+    double firstFrame = 0, shown = 0, raw = 0;
+    long rss = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const StartupSample sample = startOnce(settings.path());
+        state.SetIterationTime(sample.shownMs / 1000.0);
+        firstFrame += sample.firstFrameMs;
+        shown += sample.shownMs;
+        rss = std::max(rss, sample.rssKb);
+        raw += rawSnapshotMs(repository);
+        ++runs;
+    }
+    state.counters["first_frame_ms"] = firstFrame / runs;
+    state.counters["repository_shown_ms"] = shown / runs;
+    state.counters["raw_git_load_ms"] = raw / runs;
+    state.counters["shown_minus_git_ms"] = (shown - raw) / runs;
+    state.counters["rss_mb"] = rss / 1024.0;
+}
+BENCHMARK(CorvaneStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
