@@ -62,7 +62,13 @@ protected:
         if (!m_shown && m_state->repository() && !m_state->busy()) {
             m_shown = true;
             std::fprintf(stderr, "corvane-probe repository-shown rss-kb=%ld\n", residentKilobytes());
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // A value ending in ".png" also keeps a picture of the window.
+            const QString picture = qEnvironmentVariable("CORVANE_STARTUP_PROBE");
+            QTimer::singleShot(0, qApp, [picture, w = m_window] {
+                if (picture.endsWith(QLatin1String(".png")))
+                    w->grab().save(picture);
+                QCoreApplication::quit();
+            });
         } else if (!m_shown) {
             // Keep painting until the repository is there.
             QTimer::singleShot(5, m_window, [w = m_window] { w->update(); });
