@@ -56,6 +56,7 @@ struct StartupSample {
     double firstFrameMs = 0;
     double shownMs = 0;
     long rssKb = 0;
+    long longestStallMs = 0;
 };
 
 StartupSample startOnce(const QString &settingsFolder)
@@ -87,7 +88,12 @@ StartupSample startOnce(const QString &settingsFolder)
                 sample.firstFrameMs = clock.nsecsElapsed() / 1e6;
             if (line.startsWith("corvane-probe repository-shown")) {
                 sample.shownMs = clock.nsecsElapsed() / 1e6;
-                sample.rssKb = line.mid(line.indexOf("rss-kb=") + 7).trimmed().toLong();
+                for (const QByteArray &field : line.split(' ')) {
+                    if (field.startsWith("rss-kb="))
+                        sample.rssKb = field.mid(7).toLong();
+                    if (field.startsWith("longest-stall-ms="))
+                        sample.longestStallMs = field.mid(17).toLong();
+                }
             }
         }
     }
@@ -125,14 +131,13 @@ double rawSnapshotMs(const QString &repository)
     return clock.nsecsElapsed() / 1e6;
 }
 
-void CorvaneStartup(benchmark::State &state)
+void measureStartup(benchmark::State &state, const QString &repository)
 {
-    const QString repository = benchRepository();
     QTemporaryDir settings;
     prepareSettings(settings.path(), repository);
     startOnce(settings.path());  // warm the page cache like a second start of the day
     double firstFrame = 0, shown = 0, raw = 0;
-    long rss = 0;
+    long rss = 0, stall = 0;
     int runs = 0;
     for (auto _ : state) {
         const StartupSample sample = startOnce(settings.path());
@@ -140,6 +145,7 @@ void CorvaneStartup(benchmark::State &state)
         firstFrame += sample.firstFrameMs;
         shown += sample.shownMs;
         rss = std::max(rss, sample.rssKb);
+        stall = std::max(stall, sample.longestStallMs);
         raw += rawSnapshotMs(repository);
         ++runs;
     }
@@ -148,7 +154,25 @@ void CorvaneStartup(benchmark::State &state)
     state.counters["raw_git_load_ms"] = raw / runs;
     state.counters["shown_minus_git_ms"] = (shown - raw) / runs;
     state.counters["rss_mb"] = rss / 1024.0;
+    state.counters["longest_stall_ms"] = stall;
+}
+
+void CorvaneStartup(benchmark::State &state)
+{
+    measureStartup(state, benchRepository());
 }
 BENCHMARK(CorvaneStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 100,000 tracked files with 15,000 changed or untracked: the event loop
+// must never stall for more than 50 ms while it opens.
+void CorvaneStartupHuge(benchmark::State &state)
+{
+    corvane::bench::RepositoryShape shape;
+    shape.trackedFiles = 100000;
+    shape.modifiedFiles = 10000;
+    shape.untrackedFiles = 5000;
+    measureStartup(state, corvane::bench::bigRepository(shape));
+}
+BENCHMARK(CorvaneStartupHuge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -592,6 +592,12 @@ constexpr Replacement kSshTestStepRest[] = {
     {u", затем убедитесь, что remote использует SSH URL.", u", then make sure the remote uses an SSH URL."},
 };
 
+// The rate-limit messages end in the Russian unit; the English sentence
+// must not keep it.
+constexpr Replacement kSecondsRest[] = {
+    {u" сек.", u" seconds."},
+};
+
 constexpr Rule kEnglishRules[] = {
     {RuleKind::Pattern, u"^В индексе: (\\d+) из (\\d+)$", u"Staged: \\1 of \\2"},
     {RuleKind::Pattern, u"^(\\d+) файлов изменено$", u"\\1 files changed"},
@@ -616,8 +622,10 @@ constexpr Rule kEnglishRules[] = {
     {RuleKind::Prefix, u"Не удалось обновить состояние репозитория: ", u"Could not refresh repository state: "},
     {RuleKind::Prefix, u"Не удалось открыть выбор папки: ", u"Could not open folder picker: "},
     {RuleKind::Prefix, u"Папка не найдена: ", u"Folder not found: "},
-    {RuleKind::Prefix, u"Слишком частый поиск. Повторите через ", u"Search rate limit reached. Try again in "},
-    {RuleKind::Prefix, u"Сервис ограничил поиск. Повторите через ", u"Search rate limit reached. Try again in "},
+    {RuleKind::Prefix, u"Слишком частый поиск. Повторите через ", u"Search rate limit reached. Try again in ", {}, {},
+        kSecondsRest},
+    {RuleKind::Prefix, u"Сервис ограничил поиск. Повторите через ", u"Search rate limit reached. Try again in ", {}, {},
+        kSecondsRest},
     {RuleKind::Prefix, u"Не удалось проверить доступ к remote «", u"Could not verify access to remote “", {}, {},
         kSshAccessRest},
     {RuleKind::Prefix, u"3. Проверьте доступ командой ssh -T git@", u"3. Test access with ssh -T git@", {}, {},

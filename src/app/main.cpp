@@ -2,12 +2,14 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -48,6 +50,13 @@ public:
     StartupProbe(QWidget *window, corvane::AppState *state) : QObject(window), m_window(window), m_state(state)
     {
         window->installEventFilter(this);
+        // A fast timer notices how long the event loop was kept from running.
+        m_tick.start();
+        m_heartbeat.setInterval(2);
+        connect(&m_heartbeat, &QTimer::timeout, this, [this] {
+            m_longestStallMs = std::max(m_longestStallMs, m_tick.restart());
+        });
+        m_heartbeat.start();
     }
 
 protected:
@@ -61,7 +70,8 @@ protected:
         }
         if (!m_shown && m_state->repository() && !m_state->busy()) {
             m_shown = true;
-            std::fprintf(stderr, "corvane-probe repository-shown rss-kb=%ld\n", residentKilobytes());
+            std::fprintf(stderr, "corvane-probe repository-shown rss-kb=%ld longest-stall-ms=%lld\n",
+                         residentKilobytes(), static_cast<long long>(m_longestStallMs));
             // A value ending in ".png" also keeps a picture of the window.
             const QString picture = qEnvironmentVariable("CORVANE_STARTUP_PROBE");
             QTimer::singleShot(0, qApp, [picture, w = m_window] {
@@ -90,6 +100,9 @@ private:
 
     QWidget *m_window;
     corvane::AppState *m_state;
+    QElapsedTimer m_tick;
+    QTimer m_heartbeat;
+    qint64 m_longestStallMs = 0;
     bool m_firstFrame = false;
     bool m_shown = false;
 };

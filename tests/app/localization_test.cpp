@@ -124,8 +124,8 @@ TEST_F(Localization, SearchRateLimitsAreTranslatedByTheirLeadIn)
     for (const char *russian :
         {"Слишком частый поиск. Повторите через 12", "Сервис ограничил поиск. Повторите через 12"}) {
         const QString text = u8(russian) + u8(" сек.");
-        EXPECT_TRUE(AppLanguage::localize(text, Language::English)
-                        .startsWith(u8("Search rate limit reached. Try again in 12")));
+        // Wholly English: the Russian unit is replaced too.
+        EXPECT_EQ(AppLanguage::localize(text, Language::English), u8("Search rate limit reached. Try again in 12 seconds."));
         EXPECT_EQ(AppLanguage::localize(text, Language::Ukrainian), text);
     }
 }
