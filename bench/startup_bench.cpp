@@ -68,7 +68,8 @@ StartupSample startOnce(const QString &settingsFolder)
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     corvane.setProcessEnvironment(env);
-    corvane.setProcessChannelMode(QProcess::SeparateChannels);
+    // The probe writes to standard error; merged, waitForReadyRead sees it.
+    corvane.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
     corvane.start(QStringLiteral(CORVANE_BINARY), {});
@@ -79,7 +80,7 @@ StartupSample startOnce(const QString &settingsFolder)
     while (sample.shownMs == 0) {
         if (!corvane.waitForReadyRead(60000))
             throw std::runtime_error("corvane did not report its start-up");
-        pending += corvane.readAllStandardError();
+        pending += corvane.readAll();
         qsizetype newline;
         while ((newline = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(newline);

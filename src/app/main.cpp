@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "git/process_run.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -138,5 +139,8 @@ int main(int argc, char *argv[])
         new StartupProbe(&window, &state);
     window.show();
     state.initialize();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Nothing git started may outlive the window (a long fetch, say).
+    corvane::terminateLiveProcesses();
+    return code;
 }

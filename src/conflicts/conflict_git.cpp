@@ -93,7 +93,7 @@ struct UnmergedEntry {
 // link, a submodule) cannot be written back faithfully.
 QList<UnmergedEntry> parseUnmergedEntries(const QString &listing, const QString &path)
 {
-    static const QRegularExpression objectName(QStringLiteral("^(?:[0-9a-f]{40}|[0-9a-f]{64})$"));
+    static const QRegularExpression objectName(QStringLiteral("^(?:[0-9a-f]{40}|[0-9a-f]{64})\\z"));
     QList<UnmergedEntry> entries;
     for (QStringView entry : QStringView(listing).split(QChar(0), Qt::SkipEmptyParts)) {
         const qsizetype tab = entry.indexOf(QLatin1Char('\t'));

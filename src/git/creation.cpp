@@ -224,7 +224,7 @@ QCoro::Task<GitResult> clone(GitRunner::Ptr runner, QString url, QString parentF
 
 QString cloneTargetPath(const QString &url, const QString &parentFolder)
 {
-    static const QRegularExpression trailingSeparators(QStringLiteral("[/\\\\]+$"));
+    static const QRegularExpression trailingSeparators(QStringLiteral("[/\\\\]+\\z"));
     static const QRegularExpression separators(QStringLiteral("[/\\\\:]"));
     QString name = url.trimmed().remove(trailingSeparators).split(separators).constLast();
     if (name.endsWith(QLatin1String(".git")))

@@ -180,7 +180,7 @@ QCoro::Task<QList<GitCommit>> loadHistory(GitRunner::Ptr runner, QString reposit
 // accepted, so a symbolic name or an option never reaches git.
 QCoro::Task<QString> commitHash(GitRunner::Ptr runner, QString repositoryPath, QString reference)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{4,64}$"));
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{4,64}\\z"));
     if (!hex.match(reference).hasMatch())
         throw GitError(sourceText(QStringLiteral("invalidCommit")));
     const QStringList args {

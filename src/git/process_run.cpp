@@ -33,6 +33,7 @@ bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint6
 namespace {
 
 int g_liveProcesses = 0;
+QList<QProcess *> g_running;
 
 void collectDescendants(qint64 pid, QList<qint64> &out, QSet<qint64> &seen)
 {
@@ -60,6 +61,7 @@ public:
     {
         ++g_liveProcesses;
         m_process.setParent(this);
+        g_running.append(&m_process);
         m_process.setProgram(m_spec.program);
         m_process.setArguments(m_spec.arguments);
         if (!m_spec.workingDirectory.isEmpty())
@@ -82,6 +84,7 @@ public:
 
     ~ProcessCollector() override
     {
+        g_running.removeOne(&m_process);
         if (!m_done)
             --g_liveProcesses;
         // Only reached after the process ended; a still running child here
@@ -212,6 +215,13 @@ struct DeleteLater {
 int liveProcessCount()
 {
     return g_liveProcesses;
+}
+
+void terminateLiveProcesses()
+{
+    for (QProcess *process : std::as_const(g_running))
+        if (process->state() != QProcess::NotRunning)
+            terminateProcessTree(process->processId());
 }
 
 QList<qint64> processDescendants(qint64 pid)

@@ -49,6 +49,11 @@ QList<qint64> processDescendants(qint64 pid);
 // tests and benchmarks wait until the application is idle).
 int liveProcessCount();
 
+// Kills every process still being collected, with its descendants. Called
+// when the application quits, so that no git started by it (a long fetch,
+// say) outlives it.
+void terminateLiveProcesses();
+
 // Appends `chunk` to `kept` honouring `cap`; returns true when bytes were dropped.
 bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint64> cap);
 

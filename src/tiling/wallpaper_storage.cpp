@@ -63,7 +63,7 @@ QString fileNameFor(std::int64_t microsecondsSinceEpoch)
 
 bool isWallpaperFileName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^wallpaper-[0-9]+$"));
+    static const QRegularExpression pattern(QStringLiteral("^wallpaper-[0-9]+\\z"));
     return pattern.match(name).hasMatch();
 }
 

@@ -7,6 +7,7 @@
 #include "views/ui_text.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTextBlockFormat>
 #include <QTextBrowser>

@@ -109,7 +109,7 @@ TEST(CommitHash, AcceptsOnlyHexadecimalNamesOfCommits)
     auto runner = makeService()->sharedRunner();
 
     for (const QString &rejected : {head.left(3), QStringLiteral("HEAD"), QStringLiteral("main"),
-             QStringLiteral("-abcd"), head + QStringLiteral("0").repeated(25)}) {
+             QStringLiteral("-abcd"), head + QStringLiteral("0").repeated(25), head.left(8) + QStringLiteral("\n")}) {
         try {
             await(history::commitHash(runner, repo.path(), rejected));
             ADD_FAILURE() << "accepted " << rejected.toStdString();

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QTcpServer>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -89,4 +90,25 @@ TEST(Startup, AVanishedLastRepositoryShowsTheFailureOnTheWelcomeScreen)
     EXPECT_EQ(ui.state().statusMessage(), QStringLiteral("Папка не найдена: /nonexistent/corvane-repo"));
     EXPECT_EQ(ui.dialog(), nullptr); // no SSH guide
     EXPECT_NE(ui.find(QStringLiteral("welcome")), nullptr);
+}
+
+TEST(Startup, AnUnreachableSshRemoteIsReportedWithTheGuide)
+{
+    // A port nobody listens on: bind one, then let it go.
+    quint16 port = 0;
+    {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        port = server.serverPort();
+    }
+    TempRepo repo;
+    repo.write("a.txt", "a").commit("first");
+    repo.addRemote(QStringLiteral("origin"), QStringLiteral("ssh://git@127.0.0.1:%1/x.git").arg(port));
+    UiDriver ui(UiDriver::Options {
+        .settingsJson = "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[]}"});
+    ui.start();
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("startup-setup-dialog")), nullptr);
+    EXPECT_TRUE(ui.state().repository());
+    EXPECT_TRUE(ui.state().statusIsError());
+    EXPECT_EQ(ui.state().statusMessage(), QStringLiteral("Не удалось проверить SSH-доступ к 127.0.0.1."));
 }
