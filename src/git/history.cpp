@@ -1,5 +1,7 @@
 #include "git/history.h"
 
+#include "git/parse_support.h"
+
 #include "app/localization.h"
 
 #include <QDir>
@@ -92,12 +94,14 @@ GitResult operationFailure(const QString &key)
 QList<GitCommit> parseHistory(const QString &output)
 {
     QList<GitCommit> commits;
-    for (const QString &line : output.split(QLatin1Char('\n'))) {
-        const QStringList fields = line.split(QChar(0));
-        if (fields.size() < 4 || fields.at(0).isEmpty())
-            continue;
-        commits.append(GitCommit {fields.at(0), fields.at(1), fields.at(2), parseIsoDate(fields.at(3))});
-    }
+    commits.reserve(detail::lineCountBound(output));
+    detail::forEachLine(output, [&](QStringView line) {
+        const detail::Fields<4> fields = detail::splitFields<4>(line);
+        if (fields.count < 4 || fields.at(0).isEmpty())
+            return;
+        commits.append(GitCommit {fields.at(0).toString(), fields.at(1).toString(), fields.at(2).toString(),
+            parseIsoDate(fields.at(3))});
+    });
     return commits;
 }
 

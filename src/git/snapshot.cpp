@@ -1,5 +1,7 @@
 #include "git/snapshot.h"
 
+#include "git/parse_support.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,54 +11,16 @@
 
 namespace corvane::snapshot {
 
+using detail::Fields;
+using detail::forEachLine;
+using detail::lineCountBound;
+using detail::splitFields;
+
 namespace {
 
 const QString kFolderNotFound = QStringLiteral("Папка не найдена: ");
 const QString kCannotVerify = QStringLiteral("Не удалось проверить Git-репозиторий в этой папке.");
 const QString kNotInside = QStringLiteral("Выбранная папка не находится внутри Git-репозитория.");
-
-// Calls `visit` for every line of `text` ("\n" or "\r\n" separated),
-// without building a list of them first: listings can be large.
-template <typename Visit> void forEachLine(QStringView text, Visit visit)
-{
-    for (QStringView line : qTokenize(text, u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        visit(line);
-    }
-}
-
-// An upper bound of the number of lines, to size result lists once.
-qsizetype lineCountBound(QStringView text)
-{
-    return text.count(u'\n') + 1;
-}
-
-// The first N NUL-separated fields of a line and how many fields it has in
-// all. Parsers run this for every line, so it fills a fixed array rather
-// than allocating a list per line.
-template <qsizetype N> struct Fields {
-    std::array<QStringView, N> field;
-    qsizetype count = 0;
-
-    QStringView at(qsizetype i) const { return field.at(static_cast<std::size_t>(i)); }
-};
-
-template <qsizetype N> Fields<N> splitFields(QStringView line)
-{
-    Fields<N> fields;
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = line.indexOf(QChar(0), start);
-        if (fields.count < N)
-            fields.field[static_cast<std::size_t>(fields.count)]
-                = line.sliced(start, (end < 0 ? line.size() : end) - start);
-        ++fields.count;
-        if (end < 0)
-            return fields;
-        start = end + 1;
-    }
-}
 
 int firstNumber(const QRegularExpression &pattern, const QString &text)
 {
