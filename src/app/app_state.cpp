@@ -21,7 +21,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include <qcorosignal.h>
 
 namespace corvane {
 
@@ -270,14 +269,13 @@ QCoro::Task<void> AppState::pickRepository()
     chooser->setFileMode(QFileDialog::Directory);
     chooser->setOption(QFileDialog::ShowDirsOnly, true);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
-    chooser->setAttribute(Qt::WA_DeleteOnClose, false);
-    chooser->open();
-    co_await qCoro(chooser.data(), &QDialog::finished);
+    // showDialog completes inside the chooser's "finished": it still exists
+    // here and is deleted later.
+    const int result = co_await showDialog(QPointer<QDialog>(chooser.data()));
     if (!self || !chooser)
         co_return;
-    const bool accepted = chooser->result() == QDialog::Accepted;
+    const bool accepted = result == QDialog::Accepted;
     const QStringList chosen = chooser->selectedFiles();
-    chooser->deleteLater();
     if (!accepted || chosen.isEmpty())
         co_return;
     m_pathField = chosen.first();
@@ -295,19 +293,13 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
         setStatus(QStringLiteral("openingRepository"), false);
     });
 
-    std::optional<RepositorySnapshot> loaded;
-    QString failure;
-    try {
-        loaded = co_await m_git->load(path, graphRevisionsFor(path));
-    } catch (const std::exception &error) {
-        failure = failureText(error);
-    }
+    LoadedRepository loaded = co_await loadRepository(path);
     if (!self)
         co_return;
 
-    if (loaded) {
+    if (loaded.snapshot) {
         update([&] {
-            m_repository = std::make_shared<const RepositorySnapshot>(std::move(*loaded));
+            m_repository = std::make_shared<const RepositorySnapshot>(std::move(*loaded.snapshot));
             m_pathField = m_repository->path;
             if (remember)
                 m_settings.recentRepositories
@@ -318,9 +310,23 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
         if (!self)
             co_return;
     } else {
-        update([&] { setStatus(failure, true); });
+        update([&] { setStatus(loaded.failure, true); });
     }
     update([this] { m_busy = false; });
+}
+
+QCoro::Task<AppState::LoadedRepository> AppState::loadRepository(QString path)
+{
+    // Everything taken from `this` is read before the await.
+    const std::shared_ptr<GitService> git = m_git;
+    const QStringList extra = graphRevisionsFor(path);
+    LoadedRepository loaded;
+    try {
+        loaded.snapshot = co_await git->load(path, extra);
+    } catch (const std::exception &error) {
+        loaded.failure = failureText(error);
+    }
+    co_return loaded;
 }
 
 QCoro::Task<void> AppState::removeRecentRepository(QString path)
@@ -348,18 +354,12 @@ QCoro::Task<void> AppState::reloadCurrentRepository(bool isError, QString messag
     if (!m_repository)
         co_return;
     const QString path = m_repository->path;
-    std::optional<RepositorySnapshot> loaded;
-    QString failure;
-    try {
-        loaded = co_await m_git->load(path, graphRevisionsFor(path));
-    } catch (const std::exception &error) {
-        failure = failureText(error);
-    }
+    LoadedRepository loaded = co_await loadRepository(path);
     if (!self)
         co_return;
-    if (loaded) {
+    if (loaded.snapshot) {
         update([&] {
-            m_repository = std::make_shared<const RepositorySnapshot>(std::move(*loaded));
+            m_repository = std::make_shared<const RepositorySnapshot>(std::move(*loaded.snapshot));
             m_pathField = m_repository->path;
             setStatus(message, isError);
         });
@@ -367,7 +367,7 @@ QCoro::Task<void> AppState::reloadCurrentRepository(bool isError, QString messag
     } else {
         update([&] {
             setStatus(message + QStringLiteral("\n") + QStringLiteral("Не удалось обновить состояние репозитория: ")
-                    + failure,
+                    + loaded.failure,
                 true);
         });
     }

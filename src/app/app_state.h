@@ -147,6 +147,12 @@ private:
     StoredSettings settingsToSave() const;
     void applyLanguageFlags();
     void afterNextFrame(std::function<void()> work);
+    struct LoadedRepository {
+        std::optional<RepositorySnapshot> snapshot;
+        QString failure;  // shown to the user when there is no snapshot
+    };
+    // The snapshot of `path` with its deleted branches in the graph.
+    QCoro::Task<LoadedRepository> loadRepository(QString path);
     // A name typed by the user must never reach git as an option.
     bool refuseOptionLikeName(const QString &name);
 

@@ -250,12 +250,17 @@ QString settingsFolder()
     const QString configured = qEnvironmentVariable("CORVANE_SETTINGS_DIR");
     if (!configured.isEmpty())
         return configured;
+    return homeFolder() + QStringLiteral("/.corvane");
+}
+
+QString homeFolder()
+{
     QString home = qEnvironmentVariable("HOME");
     if (home.isEmpty())
         home = qEnvironmentVariable("USERPROFILE");
     if (home.isEmpty())
         home = QDir::currentPath();
-    return home + QStringLiteral("/.corvane");
+    return home;
 }
 
 namespace {

@@ -73,6 +73,8 @@ QByteArray encodeSettings(const StoredSettings &settings);
 // nobody means), else ".corvane" in the home folder (HOME, else USERPROFILE,
 // else the working folder). Nothing is created.
 QString settingsFolder();
+// HOME, else USERPROFILE, else the working folder.
+QString homeFolder();
 
 // settings.json in one folder: located anew on every read and write (the
 // folder is created when missing), written whole, one write at a time.

@@ -1,6 +1,6 @@
 #include "conflicts/conflict_resolution.h"
 
-#include <QStringDecoder>
+#include "git/git_result.h"
 
 namespace corvane::conflicts {
 
@@ -25,12 +25,7 @@ std::optional<QString> decodeConflictText(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
         return std::nullopt;
-    QStringDecoder decoder(
-        QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return decodeUtf8Strictly(bytes);
 }
 
 const std::optional<QString> &ConflictVersion::text() const

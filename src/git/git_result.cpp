@@ -1,6 +1,7 @@
 #include "git/git_result.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace corvane {
 
@@ -21,6 +22,16 @@ GitResult GitResult::refusal(const QString &text, int code)
 }
 
 GitError::GitError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
 
 QString redactCredentials(const QString &text)
 {

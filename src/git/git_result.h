@@ -58,6 +58,11 @@ public:
     using GitError::GitError;
 };
 
+// `bytes` as UTF-8, or nothing when they are not valid UTF-8 (a cut
+// character at the end counts as invalid). A byte-order mark is kept: it is
+// content.
+std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes);
+
 // Replaces the user part of HTTP(S), SSH and git+ssh URLs by "***".
 QString redactCredentials(const QString &text);
 

@@ -3,7 +3,6 @@
 #include "git/process_run.h"
 
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 namespace corvane {
 
@@ -74,10 +73,10 @@ GitResult resultFromOutcome(ProcessOutcome outcome, const QString &timeoutMessag
         // The cap may cut a character in half: replace, never fail.
         result.stdOut = QString::fromUtf8(outcome.out);
     } else {
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        result.stdOut = decoder.decode(outcome.out);
-        outputInvalid = decoder.hasError();
+        std::optional<QString> decoded = decodeUtf8Strictly(outcome.out);
+        outputInvalid = !decoded;
+        if (decoded)
+            result.stdOut = std::move(*decoded);
     }
     result.stdErr = redactCredentials(QString::fromUtf8(outcome.err));
     if (outputInvalid)

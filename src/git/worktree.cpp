@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace corvane::worktree {
 
@@ -48,17 +47,6 @@ QStringList withOriginal(QStringList args, const GitChange &change)
     if (change.originalPath)
         args << *change.originalPath;
     return args;
-}
-
-std::optional<QString> strictUtf8(const QByteArray &bytes)
-{
-    // A byte-order mark is file content and stays in the preview.
-    QStringDecoder decoder(
-        QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 QString newFileDiff(const QString &path, const QString &text)
@@ -184,7 +172,7 @@ QString untrackedFileDiff(const QString &repositoryPath, const QString &path)
     if (bytes.size() > kMaxPreviewBytes)
         return kTooLarge;
 
-    const std::optional<QString> text = strictUtf8(bytes);
+    const std::optional<QString> text = decodeUtf8Strictly(bytes);
     if (!text)
         return kBinary;
     return newFileDiff(path, *text);

@@ -1,5 +1,7 @@
 #include "search/search_cache.h"
 
+#include "app/settings_file.h"
+
 #include <QDir>
 
 #include <nlohmann/json.hpp>
@@ -166,12 +168,7 @@ QByteArray serializeSearchCache(const SearchCache &cache)
 
 QString searchCacheFolder()
 {
-    QString home = qEnvironmentVariable("HOME");
-    if (home.isEmpty())
-        home = qEnvironmentVariable("USERPROFILE");
-    if (home.isEmpty())
-        home = QDir::currentPath();
-    return home + QStringLiteral("/.corvane");
+    return homeFolder() + QStringLiteral("/.corvane");
 }
 
 QString searchCacheFilePath()

@@ -15,7 +15,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include <qcorosignal.h>
+#include <QTimer>
+
+#include <coroutine>
 
 namespace corvane {
 
@@ -188,13 +190,56 @@ bool KeyboardDialog::handleKey(QKeyEvent *event)
     return false;
 }
 
+namespace {
+
+// Completes with the dialog's result, or with "rejected" when the dialog is
+// destroyed first (its parent window closed): the awaiting flow then ends
+// instead of waiting forever.
+class DialogOutcome {
+public:
+    explicit DialogOutcome(QDialog *dialog) : m_dialog(dialog) {}
+
+    bool await_ready() const noexcept { return !m_dialog; }
+
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        m_finished = QObject::connect(m_dialog, &QDialog::finished, m_dialog, [this, waiter](int result) {
+            disconnectAll();
+            m_result = result;
+            waiter.resume();
+        });
+        // Resumed from the event loop: the dialog is half destroyed now.
+        m_destroyed = QObject::connect(m_dialog, &QObject::destroyed, [this, waiter] {
+            disconnectAll();
+            QTimer::singleShot(0, [waiter] { waiter.resume(); });
+        });
+    }
+
+    int await_resume() const noexcept { return m_result; }
+
+private:
+    void disconnectAll()
+    {
+        QObject::disconnect(m_finished);
+        QObject::disconnect(m_destroyed);
+    }
+
+    QPointer<QDialog> m_dialog;
+    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_destroyed;
+    int m_result = QDialog::Rejected;
+};
+
+}  // namespace
+
 QCoro::Task<int> showDialog(QPointer<QDialog> dialog)
 {
     if (!dialog)
         co_return QDialog::Rejected;
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
-    const auto result = co_await qCoro(dialog.data(), &QDialog::finished);
+    DialogOutcome outcome(dialog.data());
+    const int result = co_await outcome;
     if (dialog)
         dialog->deleteLater();
     co_return result;

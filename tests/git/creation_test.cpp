@@ -154,7 +154,7 @@ TEST(InitRepository, CreatesMissingFoldersWithoutACommit)
     const QString target = base.path() + QStringLiteral("/a/b/c/");
     auto service = makeService();
 
-    const GitInitResult &result = created(await(service->initRepository(target, QStringLiteral("trunk"), {}, false)));
+    const GitInitResult result = created(await(service->initRepository(target, QStringLiteral("trunk"), {}, false)));
     ASSERT_EQ(result.exitCode, 0) << result.message().toStdString();
     EXPECT_TRUE(result.stdErr.isEmpty());
     EXPECT_TRUE(result.stdOut.contains(QStringLiteral("Initialized empty Git repository")));
@@ -168,7 +168,7 @@ TEST(InitRepository, InitialCommitWithoutStarterFilesIsEmpty)
 {
     QTemporaryDir base;
     auto service = makeService();
-    const GitInitResult &result
+    const GitInitResult result
         = created(await(service->initRepository(base.path(), QStringLiteral("main"), {}, true)));
     ASSERT_EQ(result.exitCode, 0) << result.message().toStdString();
     EXPECT_EQ(runGit(base.path(), {QStringLiteral("log"), QStringLiteral("--format=%s")}).out,
@@ -183,7 +183,7 @@ TEST(InitRepository, CommitsStarterFilesEvenWhenIgnored)
         {QStringLiteral("LICENSE"), QStringLiteral("licence text\n")},
         {QStringLiteral(".gitignore"), QStringLiteral("*.md\nLICENSE\n")}};
     auto service = makeService();
-    const GitInitResult &result
+    const GitInitResult result
         = created(await(service->initRepository(base.path(), QStringLiteral("main"), files, true)));
     ASSERT_EQ(result.exitCode, 0) << result.message().toStdString();
 
@@ -214,7 +214,7 @@ TEST(InitRepository, FailureAfterInitIsAPartialCreation)
     config.close();
     auto service = serviceWithHome(home.path());
 
-    const GitInitResult &result
+    const GitInitResult result
         = created(await(service->initRepository(base.path(), QStringLiteral("main"), readmeOnly(), true)));
     EXPECT_NE(result.exitCode, 0);
     EXPECT_TRUE(result.stdErr.startsWith(QStringLiteral("repositoryCreatedPartially\n")))
