@@ -272,11 +272,10 @@ QCoro::Task<void> AppState::pickRepository()
     // showDialog completes inside the chooser's "finished": it still exists
     // here and is deleted later.
     const int result = co_await showDialog(QPointer<QDialog>(chooser.data()));
-    if (!self || !chooser)
+    if (!self || result != QDialog::Accepted || !chooser)
         co_return;
-    const bool accepted = result == QDialog::Accepted;
     const QStringList chosen = chooser->selectedFiles();
-    if (!accepted || chosen.isEmpty())
+    if (chosen.isEmpty())
         co_return;
     m_pathField = chosen.first();
     co_await openRepository(chosen.first(), true);

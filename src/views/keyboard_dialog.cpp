@@ -15,8 +15,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include <QTimer>
-
 #include <coroutine>
 
 namespace corvane {
@@ -208,14 +206,18 @@ public:
             m_result = result;
             waiter.resume();
         });
-        // Resumed from the event loop: the dialog is half destroyed now.
+        // The dialog is half destroyed here: the flow resumes with
+        // "rejected" and must not touch it (callers look at a dialog only
+        // after an accepted result).
         m_destroyed = QObject::connect(m_dialog, &QObject::destroyed, [this, waiter] {
             disconnectAll();
-            QTimer::singleShot(0, [waiter] { waiter.resume(); });
+            m_gone = true;
+            waiter.resume();
         });
     }
 
     int await_resume() const noexcept { return m_result; }
+    bool dialogGone() const { return m_gone; }
 
 private:
     void disconnectAll()
@@ -228,6 +230,7 @@ private:
     QMetaObject::Connection m_finished;
     QMetaObject::Connection m_destroyed;
     int m_result = QDialog::Rejected;
+    bool m_gone = false;
 };
 
 }  // namespace
@@ -240,7 +243,7 @@ QCoro::Task<int> showDialog(QPointer<QDialog> dialog)
     dialog->open();
     DialogOutcome outcome(dialog.data());
     const int result = co_await outcome;
-    if (dialog)
+    if (dialog && !outcome.dialogGone())
         dialog->deleteLater();
     co_return result;
 }
