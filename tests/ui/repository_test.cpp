@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "views/theme.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,4 +245,33 @@ TEST(MainWindow, LanguageAndThemeSwitchLive)
     ui.state().setDarkPreference(std::nullopt);
     ui.state().setPlatformDark(true);
     EXPECT_TRUE(Theme::current().dark);
+}
+
+TEST(MainWindow, EveryInteractiveControlHasANameForAssistiveTechnology)
+{
+    OpenRepo f;
+    f.repo.write("a.txt", "changed\n");
+    f.repo.tag(QStringLiteral("v1.0.0"));
+    f.ui.openThroughChooser(f.repo.path());
+    QStringList unnamed;
+    int examined = 0;
+    for (QWidget *widget : f.ui.window().findChildren<QWidget *>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        const bool interactive = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
+                                 || qobject_cast<QAbstractItemView *>(widget);
+        if (!interactive)
+            continue;
+        ++examined;
+        QString name = widget->accessibleName();
+        if (name.isEmpty())
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                name = button->text();
+        if (name.isEmpty())
+            name = widget->toolTip();
+        if (name.trimmed().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
+    }
+    EXPECT_GT(examined, 5) << "the walk must reach the dashboard's controls";
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
 }
