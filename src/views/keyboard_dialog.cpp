@@ -193,6 +193,13 @@ namespace {
 // Completes with the dialog's result, or with "rejected" when the dialog is
 // destroyed first (its parent window closed): the awaiting flow then ends
 // instead of waiting forever.
+struct DialogEnd {
+    int result = QDialog::Rejected;
+    bool destroyed = false;
+};
+
+// Reports through await_resume only: the awaiter may be a copy of the
+// object the flow holds.
 class DialogOutcome {
 public:
     explicit DialogOutcome(QDialog *dialog) : m_dialog(dialog) {}
@@ -216,8 +223,7 @@ public:
         });
     }
 
-    int await_resume() const noexcept { return m_result; }
-    bool dialogGone() const { return m_gone; }
+    DialogEnd await_resume() const noexcept { return {m_result, m_gone}; }
 
 private:
     void disconnectAll()
@@ -242,10 +248,12 @@ QCoro::Task<int> showDialog(QPointer<QDialog> dialog)
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
     DialogOutcome outcome(dialog.data());
-    const int result = co_await outcome;
-    if (dialog && !outcome.dialogGone())
+    const DialogEnd end = co_await outcome;
+    // A destroyed dialog is still mid-destructor here; even testing the
+    // pointer would cast an object that is no longer a QDialog.
+    if (!end.destroyed && dialog)
         dialog->deleteLater();
-    co_return result;
+    co_return end.result;
 }
 
 }  // namespace corvane

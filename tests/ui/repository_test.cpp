@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -274,4 +275,27 @@ TEST(MainWindow, EveryInteractiveControlHasANameForAssistiveTechnology)
     }
     EXPECT_GT(examined, 5) << "the walk must reach the dashboard's controls";
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(OpenRepository, ASettingsFolderThatCannotBeWrittenLosesNoWork)
+{
+    OpenRepo f;
+    const QByteArray before = readFile(f.ui.settingsFolder() + "/settings.json");
+    // A folder where the temporary file must go makes every settings write fail,
+    // even for root, for whom permission bits would not.
+    ASSERT_TRUE(QDir(f.ui.settingsFolder()).mkpath(QStringLiteral("settings.json.tmp/blocker")));
+
+    f.repo.write("a.txt", "changed\n");
+    f.ui.openThroughChooser(f.repo.path());
+    ASSERT_TRUE(f.ui.state().repository());
+    clickChange(f.ui, QStringLiteral("a.txt"), true);
+    f.ui.waitIdle();
+    f.ui.type(QStringLiteral("commit-message"), QStringLiteral("Saved anyway"));
+    f.ui.press(Qt::CTRL | Qt::Key_Return);
+    f.ui.waitIdle();
+
+    EXPECT_EQ(f.repo.git({"log", "-1", "--format=%s"}).trimmed(), QStringLiteral("Saved anyway"));
+    EXPECT_EQ(f.ui.state().statusMessage(), QStringLiteral("commitCreated"));
+    EXPECT_EQ(readFile(f.ui.settingsFolder() + "/settings.json"), before);
+    EXPECT_TRUE(QFileInfo(f.ui.settingsFolder() + "/settings.json.tmp/blocker").isDir());
 }
