@@ -1,9 +1,11 @@
 #include "ui_helpers.h"
 
 #include "app/main_window.h"
+#include "git/git_runner.h"
 #include "views/theme.h"
 
 #include <QAbstractItemView>
+#include <cstdio>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -298,4 +300,36 @@ TEST(OpenRepository, ASettingsFolderThatCannotBeWrittenLosesNoWork)
     EXPECT_EQ(f.ui.state().statusMessage(), QStringLiteral("commitCreated"));
     EXPECT_EQ(readFile(f.ui.settingsFolder() + "/settings.json"), before);
     EXPECT_TRUE(QFileInfo(f.ui.settingsFolder() + "/settings.json.tmp/blocker").isDir());
+}
+
+TEST(OpenRepository, UnusualFileNamesAreListedExactlyAndANonUtf8NameStopsWithItsMessage)
+{
+    OpenRepo f;
+    const QStringList names {QStringLiteral("with space.txt"), QStringLiteral("line\nbreak.txt"),
+        QStringLiteral("tab\there.txt"), QStringLiteral("\"quoted\".txt"), QStringLiteral("-dash.txt"),
+        QStringLiteral("юникод ✓.txt")};
+    for (const QString &name : names)
+        f.repo.write(name, "x\n");
+    f.ui.openThroughChooser(f.repo.path());
+    ASSERT_TRUE(f.ui.state().repository());
+    QStringList listed;
+    for (const auto &change : f.ui.find<ChangesList>(QStringLiteral("changes-list"))->changesModel()->changes())
+        listed << change.path;
+    for (const QString &name : names)
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString();
+    const auto before = f.ui.state().repository();
+
+    // Qt cannot spell a name that is not UTF-8; write it byte for byte.
+    const QByteArray raw = QFile::encodeName(f.repo.path()) + "/bad-\xff.txt";
+    FILE *file = std::fopen(raw.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    f.ui.press(Qt::CTRL | Qt::Key_R);
+    f.ui.waitIdle();
+    EXPECT_TRUE(f.ui.state().statusIsError());
+    EXPECT_EQ(f.ui.state().statusMessage(), kNotUtf8Message);
+    ASSERT_FALSE(f.ui.state().recentErrors().isEmpty());
+    EXPECT_EQ(f.ui.state().recentErrors().first().message, kNotUtf8Message);
+    EXPECT_EQ(f.ui.state().repository(), before);
+    std::remove(raw.constData()); // Qt's clean-up could not name it either
 }
