@@ -1,12 +1,12 @@
 #include "app/app_state.h"
 
-#include "views/flow_dialogs.h"
 #include "app/legal_documents.h"
 #include "app/localization.h"
 #include "app/onboarding_store.h"
 #include "app/recent_repositories.h"
 #include "search/hosting_search_service.h"
 #include "views/dialogs.h"
+#include "views/flow_dialogs.h"
 #include "views/graph_view.h"
 #include "views/keyboard_dialog.h"
 #include "views/licenses.h"
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-
+#include <type_traits>
 
 namespace corvane {
 
@@ -38,6 +38,16 @@ QString withoutExceptionPrefix(QString text)
     if (at >= 0)
         text.remove(at, kExceptionPrefix.size());
     return text;
+}
+
+// Binds a service method and its arguments after the repository path into
+// an operation; the shared service outlives any flow still running it.
+template <typename... Args>
+GitOperation bindGit(std::shared_ptr<GitService> git, QCoro::Task<GitResult> (GitService::*method)(QString, Args...),
+    std::type_identity_t<Args>... args)
+{
+    return [git = std::move(git), method, args...](
+               QString repositoryPath) { return ((*git).*method)(std::move(repositoryPath), args...); };
 }
 
 } // namespace
@@ -423,13 +433,12 @@ QCoro::Task<void> AppState::toggleFileStage(GitChange change, bool stage)
         co_return;
     }
     const QString path = change.path;
-    auto git = m_git;
     if (stage) {
-        const GitOperation operation = [git, path](QString repo) { return git->stageFile(std::move(repo), path); };
+        const GitOperation operation = bindGit(m_git, &GitService::stageFile, path);
         co_await runAction(
             QStringLiteral("Добавляю ") + path + QStringLiteral(" в индекс…"), operation, QStringLiteral("fileStaged"));
     } else {
-        const GitOperation operation = [git, path](QString repo) { return git->unstageFile(std::move(repo), path); };
+        const GitOperation operation = bindGit(m_git, &GitService::unstageFile, path);
         co_await runAction(QStringLiteral("Убираю ") + path + QStringLiteral(" из индекса…"), operation,
             QStringLiteral("fileUnstaged"));
     }
@@ -446,8 +455,7 @@ QCoro::Task<bool> AppState::commitDraft(QString message)
         m_repository->changes.cbegin(), m_repository->changes.cend(), [](const GitChange &c) { return c.staged(); });
     if (!anyStaged)
         co_return false;
-    auto git = m_git;
-    const GitOperation operation = [git, message](QString repo) { return git->commit(std::move(repo), message); };
+    const GitOperation operation = bindGit(m_git, &GitService::commit, message);
     co_return co_await runAction(QStringLiteral("creatingCommit"), operation, QStringLiteral("commitCreated"));
 }
 
@@ -495,8 +503,7 @@ QCoro::Task<void> AppState::showFileDiff(GitChange change)
 QCoro::Task<void> AppState::push()
 {
     QPointer<AppState> self(this);
-    auto git = m_git;
-    const GitOperation pushOperation = [git](QString repo) { return git->push(std::move(repo)); };
+    const GitOperation pushOperation = bindGit(m_git, &GitService::push);
     co_await runAction(QStringLiteral("pushingChanges"), pushOperation, QStringLiteral("changesPushed"));
     if (!self || !m_statusIsError || !isNonFastForwardError(m_statusMessage))
         co_return;
@@ -512,62 +519,55 @@ QCoro::Task<void> AppState::push()
         QStringLiteral("force-push-dialog"));
     if (!self || !replace)
         co_return;
-    const GitOperation forceOperation = [git](QString repo) { return git->forcePushWithLease(std::move(repo)); };
-    co_await runAction(
-        QStringLiteral("safelyUpdatingTheRemoteBranch"), forceOperation, QStringLiteral("rollbackPushedToTheRemoteBranch"));
+    const GitOperation forceOperation = bindGit(m_git, &GitService::forcePushWithLease);
+    co_await runAction(QStringLiteral("safelyUpdatingTheRemoteBranch"), forceOperation,
+        QStringLiteral("rollbackPushedToTheRemoteBranch"));
 }
 
 QCoro::Task<bool> AppState::stageAll()
 {
-    auto git = m_git;
-    const GitOperation operation = [git](QString repo) { return git->stageAll(std::move(repo)); };
+    const GitOperation operation = bindGit(m_git, &GitService::stageAll);
     co_return co_await runAction(QStringLiteral("stagingChanges"), operation, QStringLiteral("changesStaged"));
 }
 
 QCoro::Task<bool> AppState::unstageAll()
 {
-    auto git = m_git;
-    const GitOperation operation = [git](QString repo) { return git->unstageAll(std::move(repo)); };
+    const GitOperation operation = bindGit(m_git, &GitService::unstageAll);
     co_return co_await runAction(QStringLiteral("unstagingChanges"), operation, QStringLiteral("indexCleared"));
 }
 
 QCoro::Task<bool> AppState::fetch()
 {
-    auto git = m_git;
-    const GitOperation operation = [git](QString repo) { return git->fetch(std::move(repo)); };
+    const GitOperation operation = bindGit(m_git, &GitService::fetch);
     co_return co_await runAction(QStringLiteral("fetchingUpdates"), operation, QStringLiteral("updatesFetched"));
 }
 
 QCoro::Task<bool> AppState::pull()
 {
-    auto git = m_git;
-    const GitOperation operation = [git](QString repo) { return git->pull(std::move(repo)); };
+    const GitOperation operation = bindGit(m_git, &GitService::pull);
     co_return co_await runAction(QStringLiteral("pullingChanges"), operation, QStringLiteral("branchUpdated"));
 }
 
 QCoro::Task<bool> AppState::switchBranch(QString name)
 {
-    auto git = m_git;
-    const GitOperation operation = [git, name](QString repo) { return git->checkout(std::move(repo), name); };
+    const GitOperation operation = bindGit(m_git, &GitService::checkout, name);
     co_return co_await runAction(QStringLiteral("switchingBranch"), operation, QStringLiteral("branchSwitched"));
 }
 
 QCoro::Task<bool> AppState::continueMerge()
 {
-    auto git = m_git;
     // Chosen among the three languages when the action starts.
     const QString progress = uiChoose(
         QStringLiteral("Завершаю слияние…"), QStringLiteral("Завершую злиття…"), QStringLiteral("Completing merge…"));
     const QString success = uiChoose(
         QStringLiteral("Слияние завершено"), QStringLiteral("Злиття завершено"), QStringLiteral("Merge completed"));
-    const GitOperation operation = [git](QString repo) { return git->continueMerge(std::move(repo)); };
+    const GitOperation operation = bindGit(m_git, &GitService::continueMerge);
     co_return co_await runAction(progress, operation, success);
 }
 
 QCoro::Task<bool> AppState::continueRevert()
 {
-    auto git = m_git;
-    const GitOperation operation = [git](QString repo) { return git->continueRevert(std::move(repo)); };
+    const GitOperation operation = bindGit(m_git, &GitService::continueRevert);
     co_return co_await runAction(QStringLiteral("operationRunning"), operation);
 }
 
@@ -607,8 +607,7 @@ QCoro::Task<void> AppState::showMergeDialog()
     const QString branch = *chosen;
     if (refuseOptionLikeName(branch))
         co_return;
-    auto git = m_git;
-    const GitOperation operation = [git, branch](QString path) { return git->merge(std::move(path), branch); };
+    const GitOperation operation = bindGit(m_git, &GitService::merge, branch);
     co_await runAction(QStringLiteral("Сливаю ветку ") + branch + QStringLiteral("…"), operation,
         QStringLiteral("Ветка ") + branch + QStringLiteral(" слита в ") + repo->currentBranch);
 }
@@ -630,8 +629,7 @@ QCoro::Task<void> AppState::showBranchDialog()
     const QString branch = *name;
     if (refuseOptionLikeName(branch))
         co_return;
-    auto git = m_git;
-    const GitOperation operation = [git, branch](QString path) { return git->createBranch(std::move(path), branch); };
+    const GitOperation operation = bindGit(m_git, &GitService::createBranch, branch);
     co_await runAction(QStringLiteral("creatingBranch"), operation, QStringLiteral("branchCreated"));
 }
 
@@ -702,8 +700,7 @@ QCoro::Task<void> AppState::confirmAbortMerge()
         QStringLiteral("abortMerge"), "filled", QStringLiteral("abort-merge-dialog"));
     if (!self || !confirmed)
         co_return;
-    auto git = m_git;
-    const GitOperation operation = [git](QString path) { return git->abortMerge(std::move(path)); };
+    const GitOperation operation = bindGit(m_git, &GitService::abortMerge);
     co_await runAction(QStringLiteral("abortingMerge"), operation, QStringLiteral("mergeAborted"));
 }
 
@@ -716,8 +713,7 @@ QCoro::Task<void> AppState::confirmAbortRevert()
         QStringLiteral("abortRevertWarning"), QStringLiteral("abortRevert"));
     if (!self || !confirmed)
         co_return;
-    auto git = m_git;
-    const GitOperation operation = [git](QString path) { return git->abortRevert(std::move(path)); };
+    const GitOperation operation = bindGit(m_git, &GitService::abortRevert);
     co_await runAction(QStringLiteral("operationRunning"), operation);
 }
 
@@ -733,9 +729,7 @@ QCoro::Task<void> AppState::showCreateTagDialog()
     const QString description = tag->description;
     if (refuseOptionLikeName(name))
         co_return;
-    auto git = m_git;
-    const GitOperation operation
-        = [git, name, description](QString path) { return git->createTag(std::move(path), name, description); };
+    const GitOperation operation = bindGit(m_git, &GitService::createTag, name, description);
     co_await runAction(QStringLiteral("Создаю тег ") + name + QStringLiteral("…"), operation,
         QStringLiteral("Тег ") + name + QStringLiteral(" создан"));
 }
@@ -767,9 +761,7 @@ QCoro::Task<void> AppState::showPublishTagDialog()
     const QString remote = choice->remote;
     if (refuseOptionLikeName(tag) || refuseOptionLikeName(remote))
         co_return;
-    auto git = m_git;
-    const GitOperation operation
-        = [git, remote, tag](QString path) { return git->pushTag(std::move(path), remote, tag); };
+    const GitOperation operation = bindGit(m_git, &GitService::pushTag, remote, tag);
     co_await runAction(QStringLiteral("Отправляю тег ") + tag + QStringLiteral("…"), operation,
         QStringLiteral("Тег ") + tag + QStringLiteral(" отправлен в ") + remote);
 }
@@ -786,7 +778,7 @@ QCoro::Task<bool> declined()
 {
     co_return false;
 }
-}  // namespace
+} // namespace
 
 void AppState::showStashDialog()
 {

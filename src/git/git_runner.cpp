@@ -15,7 +15,7 @@ std::chrono::seconds wholeSeconds(std::chrono::milliseconds limit)
     return std::chrono::duration_cast<std::chrono::seconds>(limit);
 }
 
-}  // namespace
+} // namespace
 
 QString GitRunner::commandTimeoutMessage(std::chrono::milliseconds limit)
 {
@@ -91,12 +91,12 @@ QCoro::Task<GitResult> GitRunner::checkGitInstallation()
     // The version probe gets the environment without GIT_TERMINAL_PROMPT.
     const QProcessEnvironment env = gitEnvironment();
     auto probe = [&](const QString &program) {
-        ProcessSpec spec;
-        spec.program = program;
-        spec.arguments = QStringList{QStringLiteral("--version")};
-        spec.environment = env;
-        spec.timeLimit = commandTimeout;
-        return runProcess(std::move(spec));
+        ProcessRequest request;
+        request.program = program;
+        request.arguments = QStringList {QStringLiteral("--version")};
+        request.environment = env;
+        request.timeLimit = commandTimeout;
+        return runProcess(std::move(request));
     };
     auto toResult = [&](ProcessOutcome outcome) {
         return resultFromOutcome(std::move(outcome), commandTimeoutMessage(commandTimeout), false, false);
@@ -150,33 +150,32 @@ QCoro::Task<std::optional<QString>> GitRunner::resolvedGit(QString *failure)
 }
 
 QCoro::Task<GitResult> GitRunner::runWith(QString workingDirectory, QStringList arguments,
-                                          QMap<QString, QString> extraEnvironment,
-                                          std::chrono::milliseconds timeLimit, QString timeoutMessage,
-                                          RunOptions options)
+    QMap<QString, QString> extraEnvironment, std::chrono::milliseconds timeLimit, QString timeoutMessage,
+    RunOptions options)
 {
     QString failure;
     const std::optional<QString> git = co_await resolvedGit(&failure);
     if (!git)
         co_return GitResult::refusal(failure, exitcode::NotStarted);
 
-    ProcessSpec spec;
-    spec.program = *git;
-    spec.arguments = std::move(arguments);
-    spec.workingDirectory = std::move(workingDirectory);
-    spec.environment = gitEnvironment();
-    spec.environment.insert(QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0"));
+    ProcessRequest request;
+    request.program = *git;
+    request.arguments = std::move(arguments);
+    request.workingDirectory = std::move(workingDirectory);
+    request.environment = gitEnvironment();
+    request.environment.insert(QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0"));
     for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
-        spec.environment.insert(it.key(), it.value());
-    spec.timeLimit = timeLimit;
-    spec.maxOutputBytes = options.maxOutputBytes;
+        request.environment.insert(it.key(), it.value());
+    request.timeLimit = timeLimit;
+    request.maxOutputBytes = options.maxOutputBytes;
     const bool capped = options.maxOutputBytes.has_value();
-    co_return resultFromOutcome(co_await runProcess(std::move(spec)), timeoutMessage, options.rawOutput, capped);
+    co_return resultFromOutcome(co_await runProcess(std::move(request)), timeoutMessage, options.rawOutput, capped);
 }
 
 QCoro::Task<GitResult> GitRunner::run(QString workingDirectory, QStringList arguments, RunOptions options)
 {
     return runWith(std::move(workingDirectory), std::move(arguments), {}, commandTimeout,
-                   commandTimeoutMessage(commandTimeout), options);
+        commandTimeoutMessage(commandTimeout), options);
 }
 
 QCoro::Task<GitResult> GitRunner::git(QString repositoryPath, QStringList arguments, RunOptions options)
@@ -190,4 +189,4 @@ QCoro::Task<GitResult> GitRunner::git(QString repositoryPath, QStringList argume
     return run(std::move(repositoryPath), std::move(full), options);
 }
 
-}  // namespace corvane
+} // namespace corvane

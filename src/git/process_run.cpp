@@ -57,27 +57,26 @@ void collectDescendants(qint64 pid, QList<qint64> &out, QSet<qint64> &seen)
 // the process has ended (or could not start, or was killed at the limit).
 class ProcessCollector : public QObject {
 public:
-    explicit ProcessCollector(ProcessSpec spec) : m_spec(std::move(spec))
+    explicit ProcessCollector(ProcessRequest request)
+        : m_request(std::move(request))
     {
         ++g_liveProcesses;
         m_process.setParent(this);
         g_running.append(&m_process);
-        m_process.setProgram(m_spec.program);
-        m_process.setArguments(m_spec.arguments);
-        if (!m_spec.workingDirectory.isEmpty())
-            m_process.setWorkingDirectory(m_spec.workingDirectory);
-        m_process.setProcessEnvironment(m_spec.environment);
+        m_process.setProgram(m_request.program);
+        m_process.setArguments(m_request.arguments);
+        if (!m_request.workingDirectory.isEmpty())
+            m_process.setWorkingDirectory(m_request.workingDirectory);
+        m_process.setProcessEnvironment(m_request.environment);
         // git never gets input: its standard input is /dev/null from the start.
         m_process.setStandardInputFile(QProcess::nullDevice());
 
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { drainOutput(); });
         QObject::connect(&m_process, &QProcess::readyReadStandardError, this, [this] { drainError(); });
-        QObject::connect(&m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-            onFinished(code, status);
-        });
-        QObject::connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            onError(error);
-        });
+        QObject::connect(&m_process, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) { onFinished(code, status); });
+        QObject::connect(
+            &m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) { onError(error); });
         m_limit.setSingleShot(true);
         QObject::connect(&m_limit, &QTimer::timeout, this, [this] { onTimeLimit(); });
     }
@@ -97,7 +96,7 @@ public:
 
     void start()
     {
-        m_limit.start(m_spec.timeLimit);
+        m_limit.start(m_request.timeLimit);
         m_process.start(QIODevice::ReadOnly);
     }
 
@@ -108,13 +107,13 @@ public:
         void await_suspend(std::coroutine_handle<> handle) noexcept { collector->m_waiter = handle; }
         ProcessOutcome await_resume() { return std::move(collector->m_outcome); }
     };
-    Awaiter finished() { return Awaiter{this}; }
+    Awaiter finished() { return Awaiter {this}; }
 
 private:
     void drainOutput()
     {
         const QByteArray chunk = m_process.readAllStandardOutput();
-        if (!chunk.isEmpty() && appendCapped(m_outcome.out, chunk, m_spec.maxOutputBytes))
+        if (!chunk.isEmpty() && appendCapped(m_outcome.out, chunk, m_request.maxOutputBytes))
             m_outcome.truncated = true;
     }
     void drainError() { m_outcome.err.append(m_process.readAllStandardError()); }
@@ -192,11 +191,12 @@ private:
             // Resume from the event loop, never from inside a QProcess signal,
             // so the coroutine may drop us right away.
             auto waiter = std::exchange(m_waiter, {});
-            QMetaObject::invokeMethod(this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         }
     }
 
-    ProcessSpec m_spec;
+    ProcessRequest m_request;
     QProcess m_process;
     QTimer m_limit;
     ProcessOutcome m_outcome;
@@ -210,7 +210,7 @@ struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-}  // namespace
+} // namespace
 
 int liveProcessCount()
 {
@@ -227,7 +227,7 @@ void terminateLiveProcesses()
 QList<qint64> processDescendants(qint64 pid)
 {
     QList<qint64> out;
-    QSet<qint64> seen{pid};
+    QSet<qint64> seen {pid};
     collectDescendants(pid, out, seen);
     return out;
 }
@@ -241,11 +241,11 @@ void terminateProcessTree(qint64 pid)
     ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
-QCoro::Task<ProcessOutcome> runProcess(ProcessSpec spec)
+QCoro::Task<ProcessOutcome> runProcess(ProcessRequest request)
 {
-    std::unique_ptr<ProcessCollector, DeleteLater> collector(new ProcessCollector(std::move(spec)));
+    std::unique_ptr<ProcessCollector, DeleteLater> collector(new ProcessCollector(std::move(request)));
     collector->start();
     co_return co_await collector->finished();
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -15,13 +15,13 @@
 namespace corvane {
 
 // What to start: never through a shell, standard input closed from the start.
-struct ProcessSpec {
+struct ProcessRequest {
     QString program;
     QStringList arguments;
-    QString workingDirectory;  // empty: inherit
+    QString workingDirectory; // empty: inherit
     QProcessEnvironment environment;
-    std::chrono::milliseconds timeLimit{120000};
-    std::optional<qint64> maxOutputBytes;  // cap for standard output only
+    std::chrono::milliseconds timeLimit {120000};
+    std::optional<qint64> maxOutputBytes; // cap for standard output only
 };
 
 struct ProcessOutcome {
@@ -31,12 +31,12 @@ struct ProcessOutcome {
     QByteArray out;
     QByteArray err;
     bool truncated = false;
-    QString errorText;  // StartFailed / StreamError
+    QString errorText; // StartFailed / StreamError
 };
 
 // Runs one process to its end on the event loop and hands back what it
 // printed. On time-out the whole process tree is killed.
-QCoro::Task<ProcessOutcome> runProcess(ProcessSpec spec);
+QCoro::Task<ProcessOutcome> runProcess(ProcessRequest request);
 
 // SIGKILLs every descendant of `pid` (deepest first, found through
 // /proc/<pid>/task/<pid>/children), then `pid` itself.
@@ -57,4 +57,4 @@ void terminateLiveProcesses();
 // Appends `chunk` to `kept` honouring `cap`; returns true when bytes were dropped.
 bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint64> cap);
 
-}  // namespace corvane
+} // namespace corvane

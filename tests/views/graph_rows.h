@@ -11,10 +11,10 @@
 
 namespace corvane::test {
 
-inline QList<GitGraphRow> graphRows(const char *spec)
+inline QList<GitGraphRow> graphRows(const char *compact)
 {
     QList<GitGraphRow> rows;
-    for (const QString &token : QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &token : QString::fromLatin1(compact).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         GitGraphRow row;
         row.hash = token.section(QLatin1Char(':'), 0, 0);
         row.parents = token.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
