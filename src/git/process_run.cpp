@@ -61,43 +61,45 @@ public:
         : m_request(std::move(request))
     {
         ++g_liveProcesses;
-        m_process.setParent(this);
-        g_running.append(&m_process);
-        m_process.setProgram(m_request.program);
-        m_process.setArguments(m_request.arguments);
+        g_running.append(m_process);
+        m_process->setProgram(m_request.program);
+        m_process->setArguments(m_request.arguments);
         if (!m_request.workingDirectory.isEmpty())
-            m_process.setWorkingDirectory(m_request.workingDirectory);
-        m_process.setProcessEnvironment(m_request.environment);
+            m_process->setWorkingDirectory(m_request.workingDirectory);
+        m_process->setProcessEnvironment(m_request.environment);
         // git never gets input: its standard input is /dev/null from the start.
-        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process->setStandardInputFile(QProcess::nullDevice());
 
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { drainOutput(); });
-        QObject::connect(&m_process, &QProcess::readyReadStandardError, this, [this] { drainError(); });
-        QObject::connect(&m_process, &QProcess::finished, this,
+        QObject::connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { drainOutput(); });
+        QObject::connect(m_process, &QProcess::readyReadStandardError, this, [this] { drainError(); });
+        QObject::connect(m_process, &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) { onFinished(code, status); });
         QObject::connect(
-            &m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) { onError(error); });
+            m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) { onError(error); });
         m_limit.setSingleShot(true);
         QObject::connect(&m_limit, &QTimer::timeout, this, [this] { onTimeLimit(); });
     }
 
     ~ProcessCollector() override
     {
-        g_running.removeOne(&m_process);
+        g_running.removeOne(m_process);
         if (!m_done)
             --g_liveProcesses;
-        // Only reached after the process ended; a still running child here
-        // would mean a bug, and must not outlive us.
-        if (m_process.state() != QProcess::NotRunning) {
-            terminateProcessTree(m_process.processId());
-            m_process.waitForFinished(1000);
+        if (m_process->state() == QProcess::NotRunning) {
+            delete m_process;
+            return;
         }
+        // Only a child that survived the kill (stuck in the kernel) is still
+        // here. Waiting for it would stall the window; it is reaped whenever
+        // it finally ends (a QProcess destroyed while running would wait).
+        terminateProcessTree(m_process->processId());
+        QObject::connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
     }
 
     void start()
     {
         m_limit.start(m_request.timeLimit);
-        m_process.start(QIODevice::ReadOnly);
+        m_process->start(QIODevice::ReadOnly);
     }
 
     // The awaiter is a separate plain struct: QCoro treats QObjects specially.
@@ -112,11 +114,11 @@ public:
 private:
     void drainOutput()
     {
-        const QByteArray chunk = m_process.readAllStandardOutput();
+        const QByteArray chunk = m_process->readAllStandardOutput();
         if (!chunk.isEmpty() && appendCapped(m_outcome.out, chunk, m_request.maxOutputBytes))
             m_outcome.truncated = true;
     }
-    void drainError() { m_outcome.err.append(m_process.readAllStandardError()); }
+    void drainError() { m_outcome.err.append(m_process->readAllStandardError()); }
 
     void onFinished(int code, QProcess::ExitStatus status)
     {
@@ -143,12 +145,12 @@ private:
             return;
         switch (error) {
         case QProcess::FailedToStart:
-            m_outcome.errorText = m_process.errorString();
+            m_outcome.errorText = m_process->errorString();
             complete(ProcessOutcome::Kind::StartFailed);
             break;
         case QProcess::ReadError:
             m_streamError = true;
-            m_outcome.errorText = m_process.errorString();
+            m_outcome.errorText = m_process->errorString();
             break;
         default:
             // Crashes arrive as finished(); write errors cannot happen (no input).
@@ -161,11 +163,11 @@ private:
         if (m_done || m_timedOut)
             return;
         m_timedOut = true;
-        const qint64 pid = m_process.processId();
+        const qint64 pid = m_process->processId();
         if (pid > 0)
             terminateProcessTree(pid);
         else
-            m_process.kill();
+            m_process->kill();
         // Wait for the kill to be reaped, but never forever (a process stuck
         // in the kernel): after a grace period report the time-out anyway.
         QTimer::singleShot(5000, this, [this] {
@@ -197,7 +199,7 @@ private:
     }
 
     ProcessRequest m_request;
-    QProcess m_process;
+    QProcess *m_process = new QProcess;
     QTimer m_limit;
     ProcessOutcome m_outcome;
     bool m_done = false;

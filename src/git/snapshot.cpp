@@ -61,7 +61,7 @@ QStringList words(QStringView text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QList<GitBranch> parseBranches(const QString &output)
 {
@@ -278,7 +278,9 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
         // Only a listing that failed has an error to show: a successful
         // one's message would be its output.
         const QString statusMessage = statusResult.ok() ? QString() : statusResult.message();
-        throw GitError(statusMessage.isEmpty() && !branchResult.ok() ? branchResult.message() : statusMessage);
+        const QString message = statusMessage.isEmpty() && !branchResult.ok() ? branchResult.message() : statusMessage;
+        // A listing that failed without a word still must not show a blank error.
+        throw GitError(message.isEmpty() ? kCannotVerify : message);
     }
 
     RepositorySnapshot snapshot;
@@ -315,4 +317,4 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     co_return snapshot;
 }
 
-}  // namespace corvane::snapshot
+} // namespace corvane::snapshot
