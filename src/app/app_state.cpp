@@ -109,6 +109,8 @@ void AppState::setPlatformDark(bool dark)
 
 void AppState::setPlatformLocale(const QLocale &locale)
 {
+    if (locale == m_platformLocale)
+        return;
     m_platformLocale = locale;
     if (m_settings.languagePreference)
         return;

@@ -7,6 +7,7 @@
 #include "views/sidebar.h"
 #include "views/theme.h"
 #include "views/ui_text.h"
+#include "views/view_parts.h"
 #include "views/welcome.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ void AdaptiveScaffold::openDrawer()
     m_scrim->setGeometry(rect());
     m_scrim->show();
     m_scrim->raise();
-    const int width = m_sidebar->sizeHint().width() > 0 ? std::max(m_sidebar->sizeHint().width(), 248) : 248;
+    const int width = std::max(m_sidebar->sizeHint().width(), Sidebar::kWidth);
     m_drawer->setGeometry(-width, 0, width, height());
     m_drawer->show();
     m_drawer->raise();
@@ -163,8 +164,7 @@ void AdaptiveScaffold::relayout()
         const int barHeight = m_topBar->sizeHint().height();
         m_topBar->setGeometry(0, 0, area.width(), barHeight);
         m_topBar->show();
-        m_menuButton->setAccessibleName(uiText(QStringLiteral("navigationMenu")));
-        m_menuButton->setToolTip(uiText(QStringLiteral("navigationMenu")));
+        setIconButtonLabel(m_menuButton, uiText(QStringLiteral("navigationMenu")));
         m_body->setGeometry(0, barHeight, area.width(), area.height() - barHeight);
         if (!m_drawer->isVisible())
             m_sidebar->hide();
@@ -176,7 +176,7 @@ void AdaptiveScaffold::relayout()
     m_topBar->hide();
     if (m_sidebar->parentWidget() != this)
         m_sidebar->setParent(this);
-    const int sidebarWidth = 248;
+    const int sidebarWidth = Sidebar::kWidth;
     m_sidebar->setGeometry(0, 0, sidebarWidth, area.height());
     m_sidebar->show();
     m_body->setGeometry(sidebarWidth, 0, area.width() - sidebarWidth, area.height());
@@ -276,8 +276,22 @@ void MainWindow::syncPlatform()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qApp && (event->type() == QEvent::ThemeChange || event->type() == QEvent::LocaleChange))
-        syncPlatform();
+    switch (event->type()) {
+    case QEvent::ThemeChange:
+    case QEvent::LocaleChange:
+        // The platform announces these to its windows, not to the application.
+        if (watched == qApp || watched == this || (windowHandle() && watched == windowHandle()))
+            syncPlatform();
+        break;
+    case QEvent::Polish:
+        // Names, messages and subjects come from repositories and git; a label
+        // shows them as written unless it asked for rich text itself.
+        if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

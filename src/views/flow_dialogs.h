@@ -2,8 +2,8 @@
 
 // The small choice and confirmation dialogs of the root state's command
 // flows. Each opens window-modal on `parent` without a nested event loop and
-// completes when it closes; a dialog whose parent went away completes never,
-// which ends the flow silently.
+// completes when it closes; a dialog whose parent went away completes as
+// cancelled, which ends the flow silently.
 
 #include <QPointer>
 #include <QString>

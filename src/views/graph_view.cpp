@@ -4,6 +4,7 @@
 #include "views/keyboard_dialog.h"
 #include "views/theme.h"
 #include "views/ui_text.h"
+#include "views/view_parts.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -421,7 +422,7 @@ QPointer<KeyboardDialog> showGraphDialog(
     auto *close = new QToolButton(content);
     close->setObjectName(QStringLiteral("graph-close"));
     close->setIcon(materialIcon(QStringLiteral("close")));
-    close->setToolTip(uiText(QStringLiteral("close")));
+    setIconButtonLabel(close, uiText(QStringLiteral("close")));
     QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);

@@ -63,7 +63,8 @@ private:
 };
 
 // Shows `dialog` window-modally without a nested event loop and completes
-// with its result code. The dialog is deleted afterwards unless `keep`.
+// with its result code, or "rejected" when the dialog is destroyed first
+// (its window closed). The dialog is deleted afterwards.
 QCoro::Task<int> showDialog(QPointer<QDialog> dialog);
 
 }  // namespace corvane

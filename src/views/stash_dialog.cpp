@@ -6,6 +6,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/ui_text.h"
+#include "views/view_parts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -314,7 +315,7 @@ QWidget *StashView::entryCard(const GitStash &stash)
     auto *more = new QToolButton(card);
     more->setObjectName(QStringLiteral("stash-actions"));
     more->setIcon(materialIcon(QStringLiteral("more_vert")));
-    more->setToolTip(uiText(QStringLiteral("stashActions")));
+    setIconButtonLabel(more, uiText(QStringLiteral("stashActions")));
     auto *menu = new QMenu(card);
     QAction *pop = menu->addAction(uiText(QStringLiteral("popStash")));
     pop->setObjectName(QStringLiteral("stash-pop"));

@@ -5,11 +5,11 @@
 #include "views/theme.h"
 
 #include <QAbstractItemView>
-#include <cstdio>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdio>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -248,6 +248,14 @@ TEST(MainWindow, LanguageAndThemeSwitchLive)
     ui.state().setDarkPreference(std::nullopt);
     ui.state().setPlatformDark(true);
     EXPECT_TRUE(Theme::current().dark);
+
+    // The platform tells its windows, not the application, that its
+    // brightness changed; the window asks the platform again.
+    const bool platformDark = platformPrefersDark();
+    ui.state().setPlatformDark(!platformDark);
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(ui.window().windowHandle(), &themeChange);
+    EXPECT_EQ(ui.state().platformDark(), platformDark);
 }
 
 TEST(MainWindow, EveryInteractiveControlHasANameForAssistiveTechnology)
@@ -262,16 +270,16 @@ TEST(MainWindow, EveryInteractiveControlHasANameForAssistiveTechnology)
         if (!widget->isVisible() || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
             continue;
         const bool interactive = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
-                                 || qobject_cast<QAbstractItemView *>(widget);
+            || qobject_cast<QAbstractItemView *>(widget);
         if (!interactive)
             continue;
         ++examined;
+        // What a screen reader announces as the name: the accessible name, else
+        // a button's own text. A tooltip is only read as a description.
         QString name = widget->accessibleName();
         if (name.isEmpty())
             if (auto *button = qobject_cast<QAbstractButton *>(widget))
                 name = button->text();
-        if (name.isEmpty())
-            name = widget->toolTip();
         if (name.trimmed().isEmpty())
             unnamed << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
     }
@@ -332,4 +340,21 @@ TEST(OpenRepository, UnusualFileNamesAreListedExactlyAndANonUtf8NameStopsWithIts
     EXPECT_EQ(f.ui.state().recentErrors().first().message, kNotUtf8Message);
     EXPECT_EQ(f.ui.state().repository(), before);
     std::remove(raw.constData()); // Qt's clean-up could not name it either
+}
+
+TEST(OpenRepository, TextFromTheRepositoryIsShownAsWrittenNeverAsMarkup)
+{
+    OpenRepo f;
+    const QString subject = QStringLiteral("<b>bold</b> & <i>italic</i>");
+    f.repo.write("a.txt", "changed\n").commit(subject);
+    f.ui.openThroughChooser(f.repo.path());
+    ASSERT_TRUE(f.ui.state().repository());
+    int shown = 0;
+    for (QLabel *label : f.ui.window().findChildren<QLabel *>()) {
+        if (!label->isVisible() || !label->text().contains(subject))
+            continue;
+        ++shown;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    EXPECT_GT(shown, 0);
 }

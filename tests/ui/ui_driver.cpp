@@ -123,7 +123,9 @@ void UiDriver::press(QKeyCombination keys)
     QWidget *window = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.get();
     if (QApplication::activeWindow() != window) {
         window->activateWindow();
-        QTest::qWaitForWindowActive(window, 1000);
+        // Not asserted: a window that stays inactive still gets the key
+        // through the fallback below.
+        (void)QTest::qWaitForWindowActive(window, 1000);
     }
     QWidget *target = QApplication::focusWidget();
     if (!target || target->window() != window)
