@@ -124,6 +124,29 @@ template <typename Parse> void registerParser(const char *name, QString (*makeOu
     b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oAuto);
 }
 
+// The rollback's ignored-file check: a target tree of `tracked` paths
+// against a quarter as many ignored build outputs, none colliding (the
+// common case, and the one that must look at everything).
+void BM_IgnoredCollisions(benchmark::State &state)
+{
+    const int tracked = static_cast<int>(state.range(0));
+    QStringList paths;
+    QStringList ignored;
+    for (int i = 0; i < tracked; ++i)
+        paths.append(path(i));
+    for (int i = 0; i < tracked / 4; ++i)
+        ignored.append(QStringLiteral("build/obj%1/file_%2.o").arg(i % 97).arg(i));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history::firstCollision(ignored, paths, true));
+    state.SetComplexityN(tracked);
+}
+BENCHMARK(BM_IgnoredCollisions)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oAuto);
+
 const bool registered = [] {
     registerParser("BM_ParseStatus", statusOutput, snapshot::parseStatus);
     registerParser("BM_ParseBranches", branchOutput, snapshot::parseBranches);

@@ -64,18 +64,6 @@ QCoro::Task<GitResult> listIgnored(GitRunner::Ptr runner, QString repositoryPath
     co_return co_await runner->git(repositoryPath, args);
 }
 
-// The first ignored path that collides with any of `paths`.
-std::optional<QString> firstCollision(const QStringList &ignored, const QStringList &paths, bool ignoreCase)
-{
-    for (const QString &ignoredPath : ignored) {
-        for (const QString &path : paths) {
-            if (!path.isEmpty() && pathsCollide(ignoredPath, path, ignoreCase))
-                return ignoredPath;
-        }
-    }
-    return std::nullopt;
-}
-
 const QString kRollbackNeedsBranch = QStringLiteral("Откат доступен только на локальной ветке, не в detached HEAD.");
 const QString kRollbackNeedsCleanTree = QStringLiteral("Сначала сохраните или уберите незакоммиченные изменения.");
 const QString kRollbackCommitNotFound = QStringLiteral("Выбранный коммит не найден.");
@@ -99,8 +87,8 @@ QList<GitCommit> parseHistory(const QString &output)
         const detail::Fields<4> fields = detail::splitFields<4>(line);
         if (fields.count < 4 || fields.at(0).isEmpty())
             return;
-        commits.append(GitCommit {fields.at(0).toString(), fields.at(1).toString(), fields.at(2).toString(),
-            parseIsoDate(fields.at(3))});
+        commits.append(GitCommit {
+            fields.at(0).toString(), fields.at(1).toString(), fields.at(2).toString(), parseIsoDate(fields.at(3))});
     });
     return commits;
 }
@@ -151,6 +139,38 @@ QList<GitCommitFile> parseNameStatus(const QString &output)
         }
     }
     return files;
+}
+
+std::optional<QString> firstCollision(const QStringList &ignored, const QStringList &paths, bool ignoreCase)
+{
+    // A whole target tree against every ignored file: one pass over each
+    // side with hashed look-ups, never every pair. Two paths collide when
+    // they are equal or one is a folder the other lies in, so each side's
+    // folders (every prefix ending just before a "/") are looked up too.
+    const QChar slash(QLatin1Char('/'));
+    const auto folded = [ignoreCase](const QString &path) { return ignoreCase ? path.toLower() : path; };
+    QSet<QString> exact;
+    QSet<QString> folders;
+    exact.reserve(paths.size());
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        const QString key = folded(path);
+        for (qsizetype at = key.indexOf(slash); at >= 0; at = key.indexOf(slash, at + 1))
+            folders.insert(key.left(at));
+        exact.insert(key);
+    }
+    for (const QString &ignoredPath : ignored) {
+        if (ignoredPath.isEmpty())
+            continue;
+        const QString key = folded(ignoredPath);
+        if (exact.contains(key) || folders.contains(key))
+            return ignoredPath;
+        for (qsizetype at = key.indexOf(slash); at >= 0; at = key.indexOf(slash, at + 1))
+            if (exact.contains(key.left(at)))
+                return ignoredPath;
+    }
+    return std::nullopt;
 }
 
 bool pathsCollide(QString ignored, QString path, bool ignoreCase)

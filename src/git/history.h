@@ -11,16 +11,16 @@ namespace corvane::history {
 
 QCoro::Task<QList<GitCommit>> loadHistory(GitRunner::Ptr runner, QString repositoryPath, qint64 limit, qint64 skip);
 QCoro::Task<GitCommitDetails> commitDetails(GitRunner::Ptr runner, QString repositoryPath, QString reference);
-QCoro::Task<QList<GitCommitFile>> commitFiles(GitRunner::Ptr runner, QString repositoryPath,
-                                              GitCommitDetails details, int parentIndex);
-QCoro::Task<GitPatch> commitFileDiff(GitRunner::Ptr runner, QString repositoryPath, GitCommitDetails details,
-                                     GitCommitFile file, int parentIndex);
-QCoro::Task<GitResult> revertCommit(GitRunner::Ptr runner, QString repositoryPath, QString reference,
-                                    std::optional<int> mainline);
+QCoro::Task<QList<GitCommitFile>> commitFiles(
+    GitRunner::Ptr runner, QString repositoryPath, GitCommitDetails details, int parentIndex);
+QCoro::Task<GitPatch> commitFileDiff(
+    GitRunner::Ptr runner, QString repositoryPath, GitCommitDetails details, GitCommitFile file, int parentIndex);
+QCoro::Task<GitResult> revertCommit(
+    GitRunner::Ptr runner, QString repositoryPath, QString reference, std::optional<int> mainline);
 QCoro::Task<GitResult> rollbackToCommit(GitRunner::Ptr runner, QString repositoryPath, QString reference);
 
 // Shared safety checks, also used by stashes and creation.
-QCoro::Task<QString> commitHash(GitRunner::Ptr runner, QString repositoryPath, QString reference);  // raises
+QCoro::Task<QString> commitHash(GitRunner::Ptr runner, QString repositoryPath, QString reference); // raises
 // Nothing: the operation may go on.
 QCoro::Task<std::optional<GitResult>> operationGuard(GitRunner::Ptr runner, QString repositoryPath, bool clean);
 QCoro::Task<std::optional<GitResult>> protectIgnored(GitRunner::Ptr runner, QString repositoryPath, QStringList paths);
@@ -33,5 +33,7 @@ GitCommitDetails parseCommitDetails(const QString &fullHash, const QString &outp
 QList<GitCommitFile> parseNameStatus(const QString &output);
 // true when ignored path `ignored` and tracked path `path` would collide.
 bool pathsCollide(QString ignored, QString path, bool ignoreCase);
+// The first of `ignored` (in order) that collides with any of `paths`.
+std::optional<QString> firstCollision(const QStringList &ignored, const QStringList &paths, bool ignoreCase);
 
-}  // namespace corvane::history
+} // namespace corvane::history

@@ -279,10 +279,18 @@ TEST(PathsCollide, SamePathOrOneInsideTheOther)
         {"DIR/x", "dir", true, true},
         {"", "a", false, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(
-            history::pathsCollide(QString::fromUtf8(c.ignored), QString::fromUtf8(c.path), c.ignoreCase), c.collide)
+    for (const Case &c : cases) {
+        const QString ignored = QString::fromUtf8(c.ignored);
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(history::pathsCollide(ignored, path, c.ignoreCase), c.collide) << c.ignored << " / " << c.path;
+        EXPECT_EQ(history::firstCollision({ignored}, {path}, c.ignoreCase).has_value(), c.collide)
             << c.ignored << " / " << c.path;
+    }
+    // Whole lists: the first colliding ignored path in listing order.
+    const QStringList ignored {QStringLiteral("keep.log"), QStringLiteral("build/out.o"), QStringLiteral("src")};
+    const QStringList tracked {QStringLiteral("src/main.c"), QStringLiteral("build")};
+    EXPECT_EQ(history::firstCollision(ignored, tracked, false), QStringLiteral("build/out.o"));
+    EXPECT_EQ(history::firstCollision(ignored, {QStringLiteral("docs/a.md")}, false), std::nullopt);
 }
 
 TEST(OperationGuard, RefusesWhileAnotherOperationIsUnderWay)
