@@ -3,6 +3,7 @@
 // every invariant the rest of the application relies on must hold.
 #include "app/recent_repositories.h"
 #include "app/settings_file.h"
+#include "git/records.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         || settings->recentRepositories != RecentRepositories::unique(settings->recentRepositories))
         std::abort();
     for (const DeletedBranchEvent &event : settings->deletedBranches) {
-        if (!DeletedBranchEvent::isFullHash(event.hash))
+        if (!isFullHash(event.hash))
             std::abort();
     }
     if (settings->lastPath && settings->lastPath->isEmpty())

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList revisions = fuzz::text(data, size).split(QLatin1Char('\n'));
     QStringList expected;
     for (const QString &revision : revisions)
-        if (fuzz::isFullHash(revision))
+        if (isFullHash(revision))
             expected.append(revision);
     FUZZ_CHECK(snapshot::acceptedGraphRevisions(revisions) == expected);
     return 0;

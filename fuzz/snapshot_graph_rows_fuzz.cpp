@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QList<GitGraphRow> rows = snapshot::parseGraphRows(input);
     FUZZ_CHECK(rows.size() <= input.count(QLatin1Char('\n')) + 1);
     for (const GitGraphRow &row : rows) {
-        FUZZ_CHECK(fuzz::isFullHash(row.hash));
+        FUZZ_CHECK(isFullHash(row.hash));
         for (const QString &parent : row.parents) {
             FUZZ_CHECK(!parent.isEmpty() && !fuzz::hasNul(parent));
             for (QChar c : parent)

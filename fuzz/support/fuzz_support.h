@@ -53,14 +53,4 @@ inline bool isTrimmed(QStringView value)
     return value.trimmed().size() == value.size();
 }
 
-inline bool isFullHash(QStringView value)
-{
-    if (value.size() != 40)
-        return false;
-    for (QChar c : value)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    return true;
-}
-
 } // namespace corvane::fuzz

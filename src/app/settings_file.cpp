@@ -2,6 +2,7 @@
 
 #include "app/file_jobs.h"
 #include "app/recent_repositories.h"
+#include "git/records.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,17 +108,6 @@ QString DeletedBranchEvent::timestamp(const QDateTime &localTime)
 {
     // Local time without an offset, as the log has always been written.
     return localTime.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
-bool DeletedBranchEvent::isFullHash(const QString &text)
-{
-    if (text.size() != 40)
-        return false;
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
 }
 
 QStringList graphRevisionsForPath(const QList<DeletedBranchEvent> &events, const QString &path)

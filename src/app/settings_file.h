@@ -30,7 +30,6 @@ struct DeletedBranchEvent {
     nlohmann::ordered_json toJson() const;
     // The `deletedAt` text for a deletion at `localTime`.
     static QString timestamp(const QDateTime &localTime);
-    static bool isFullHash(const QString &text);
 
     bool operator==(const DeletedBranchEvent &) const = default;
 };

@@ -81,16 +81,7 @@ GitResult operationFailure(const QString &key)
 
 QList<GitCommit> parseHistory(const QString &output)
 {
-    QList<GitCommit> commits;
-    commits.reserve(detail::lineCountBound(output));
-    detail::forEachLine(output, [&](QStringView line) {
-        const detail::Fields<4> fields = detail::splitFields<4>(line);
-        if (fields.count < 4 || fields.at(0).isEmpty())
-            return;
-        commits.append(GitCommit {
-            fields.at(0).toString(), fields.at(1).toString(), fields.at(2).toString(), parseIsoDate(fields.at(3))});
-    });
-    return commits;
+    return detail::parseCommitLines(output);
 }
 
 GitCommitDetails parseCommitDetails(const QString &fullHash, const QString &output)

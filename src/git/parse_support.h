@@ -4,6 +4,9 @@
 // Listings can hold hundreds of thousands of lines, so nothing here builds a
 // list per line.
 
+#include "git/records.h"
+
+#include <QList>
 #include <QStringTokenizer>
 #include <QStringView>
 
@@ -13,8 +16,7 @@ namespace corvane::detail {
 
 // Calls `visit` for every line of `text` ("\n" or "\r\n" separated),
 // without building a list of them first: listings can be large.
-template <typename Visit>
-void forEachLine(QStringView text, Visit visit)
+template <typename Visit> void forEachLine(QStringView text, Visit visit)
 {
     for (QStringView line : qTokenize(text, u'\n')) {
         if (line.endsWith(u'\r'))
@@ -55,4 +57,22 @@ template <qsizetype N> Fields<N> splitFields(QStringView line)
     }
 }
 
-}  // namespace corvane::detail
+// One commit per line of hash, subject, author and ISO date fields (the log
+// format both the dashboard and the history ask for); the hash is cut to
+// `hashLength` characters when one is given.
+inline QList<GitCommit> parseCommitLines(const QString &output, qsizetype hashLength = -1)
+{
+    QList<GitCommit> commits;
+    commits.reserve(lineCountBound(output));
+    forEachLine(output, [&](QStringView line) {
+        const Fields<4> fields = splitFields<4>(line);
+        if (fields.count < 4 || fields.at(0).isEmpty())
+            return;
+        const QStringView hash = hashLength < 0 ? fields.at(0) : fields.at(0).left(hashLength);
+        commits.append(
+            GitCommit {hash.toString(), fields.at(1).toString(), fields.at(2).toString(), parseIsoDate(fields.at(3))});
+    });
+    return commits;
+}
+
+} // namespace corvane::detail

@@ -2,11 +2,22 @@
 
 namespace corvane {
 
+bool isFullHash(QStringView text)
+{
+    if (text.size() != 40)
+        return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')))
+            return false;
+    }
+    return true;
+}
+
 bool isConflictCode(QStringView status)
 {
-    static const QStringList codes{QStringLiteral("DD"), QStringLiteral("AU"), QStringLiteral("UD"),
-                                   QStringLiteral("UA"), QStringLiteral("DU"), QStringLiteral("AA"),
-                                   QStringLiteral("UU")};
+    static const QStringList codes {QStringLiteral("DD"), QStringLiteral("AU"), QStringLiteral("UD"),
+        QStringLiteral("UA"), QStringLiteral("DU"), QStringLiteral("AA"), QStringLiteral("UU")};
     return status.size() == 2 && codes.contains(status);
 }
 
@@ -52,4 +63,4 @@ QString repositoryDisplayName(const QString &path)
     return last.isEmpty() ? path : last;
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -14,9 +14,9 @@ namespace corvane {
 
 // One path from the status listing.
 struct GitChange {
-    QString path;                         // the new path for a rename or copy
-    QString status;                       // two characters XY
-    std::optional<QString> originalPath;  // source of a rename or copy
+    QString path; // the new path for a rename or copy
+    QString status; // two characters XY
+    std::optional<QString> originalPath; // source of a rename or copy
 
     bool conflicted() const;
     bool staged() const;
@@ -25,6 +25,8 @@ struct GitChange {
 };
 
 bool isConflictCode(QStringView status);
+// 40 lower-case hex digits: a full commit hash as git prints it.
+bool isFullHash(QStringView text);
 
 struct GitBranch {
     QString name;
@@ -41,7 +43,7 @@ struct GitTag {
 };
 
 struct GitCommit {
-    QString hash;  // 7 characters in a snapshot, 40 in history pages
+    QString hash; // 7 characters in a snapshot, 40 in history pages
     QString subject;
     QString author;
     std::optional<QDateTime> date;
@@ -54,7 +56,7 @@ struct GitGraphRow {
     QString subject;
     QString author;
     std::optional<QDateTime> date;
-    QString refs;  // git's decoration text, e.g. "(HEAD -> main, tag: v1)"
+    QString refs; // git's decoration text, e.g. "(HEAD -> main, tag: v1)"
     bool operator==(const GitGraphRow &) const = default;
 };
 
@@ -129,4 +131,4 @@ std::optional<QDateTime> parseIsoDate(QStringView text);
 // Display name of a repository path: its last segment.
 QString repositoryDisplayName(const QString &path);
 
-}  // namespace corvane
+} // namespace corvane

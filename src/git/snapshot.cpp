@@ -14,6 +14,7 @@ namespace corvane::snapshot {
 using detail::Fields;
 using detail::forEachLine;
 using detail::lineCountBound;
+using detail::parseCommitLines;
 using detail::splitFields;
 
 namespace {
@@ -30,18 +31,6 @@ int firstNumber(const QRegularExpression &pattern, const QString &text)
     bool ok = false;
     const int value = match.captured(1).toInt(&ok);
     return ok ? value : 0;
-}
-
-bool isFullHash(QStringView text)
-{
-    if (text.size() != 40)
-        return false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')))
-            return false;
-    }
-    return true;
 }
 
 // Words of `text` separated by runs of white space.
@@ -132,20 +121,7 @@ StatusListing parseStatus(const QString &output)
 
 QList<GitCommit> parseRecentCommits(const QString &output)
 {
-    QList<GitCommit> commits;
-    commits.reserve(lineCountBound(output));
-    forEachLine(output, [&](QStringView line) {
-        const Fields<4> fields = splitFields<4>(line);
-        if (fields.count < 4 || fields.at(0).isEmpty())
-            return;
-        GitCommit commit;
-        commit.hash = fields.at(0).left(7).toString();
-        commit.subject = fields.at(1).toString();
-        commit.author = fields.at(2).toString();
-        commit.date = parseIsoDate(fields.at(3));
-        commits.append(std::move(commit));
-    });
-    return commits;
+    return parseCommitLines(output, 7);
 }
 
 QList<GitGraphRow> parseGraphRows(const QString &output)

@@ -2,6 +2,7 @@
 
 #include "app/localization.h"
 #include "git/history.h"
+#include "git/worktree.h"
 
 namespace corvane::stashes {
 
@@ -10,14 +11,6 @@ namespace {
 using history::operationFailure;
 
 const QString kDefaultMessage = QStringLiteral("Corvane stash");
-
-QCoro::Task<bool> headExists(GitRunner::Ptr runner, QString repositoryPath)
-{
-    const QStringList args {
-        QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"), QStringLiteral("HEAD")};
-    const GitResult result = co_await runner->git(repositoryPath, args);
-    co_return result.ok();
-}
 
 // Positions shift whenever an entry is pushed or dropped, so an entry is
 // found again by its commit hash.
@@ -60,7 +53,7 @@ QCoro::Task<GitResult> saveStash(GitRunner::Ptr runner, QString repositoryPath, 
 {
     if (std::optional<GitResult> refusal = co_await history::operationGuard(runner, repositoryPath, false))
         co_return *refusal;
-    if (!co_await headExists(runner, repositoryPath))
+    if (!co_await worktree::hasHead(runner, repositoryPath))
         co_return operationFailure(QStringLiteral("stashNeedsFirstCommit"));
 
     const QList<GitStash> before = co_await loadStashes(runner, repositoryPath);

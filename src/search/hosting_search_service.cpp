@@ -1,20 +1,21 @@
 #include "search/hosting_search_service.h"
 
-#include <QDir>
+#include "app/file_jobs.h"
+#include "git/git_result.h"
+
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTimer>
 
+#include <qcorofuture.h>
 #include <qcoronetworkreply.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -162,9 +163,7 @@ QCoro::Task<nlohmann::json> getJson(std::shared_ptr<QNetworkAccessManager> netwo
         throw std::runtime_error("no answer from the search service");
 
     const QByteArray bytes = reply->readAll();
-    QStringDecoder strictUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = strictUtf8.decode(bytes); // decoding is lazy until converted
-    if (strictUtf8.hasError())
+    if (!decodeUtf8Strictly(bytes))
         throw std::runtime_error("the answer is not UTF-8");
     nlohmann::json body = nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
 
@@ -214,18 +213,6 @@ QCoro::Task<QList<HostedProject>> fetchProjects(ServiceRequest target, HostingPr
 
     const auto parse = provider == HostingProvider::github ? detail::projectsFromGitHub : detail::projectsFromGitLab;
     co_return detail::mergeCandidates(parse(nameAnswer), parse(topicAnswer), query);
-}
-
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-        QFile::remove(temporary);
 }
 
 } // namespace
@@ -286,7 +273,12 @@ QCoro::Task<HostedSearchResult> HostingSearchService::search(QString query, QSet
         outcomes.emplace_back(provider, co_await std::move(task));
     if (!*alive)
         co_return HostedSearchResult {};
-    saveCache();
+    // Written off the GUI thread; the search ends once the file is in place,
+    // so a search started afterwards (even in a new process) finds it.
+    const QFuture<void> saved = saveCache();
+    co_await saved;
+    if (!*alive)
+        co_return HostedSearchResult {};
 
     HostedSearchResult result;
     QList<HostedProject> merged;
@@ -378,14 +370,17 @@ void HostingSearchService::loadCache()
     *m_cache = detail::parseSearchCache(file.readAll(), QDateTime::currentDateTimeUtc());
 }
 
-void HostingSearchService::saveCache() const
+QFuture<void> HostingSearchService::saveCache() const
 {
     if (!m_cache)
-        return;
-    const QString folder = detail::searchCacheFolder();
-    if (!QDir().mkpath(folder))
-        return;
-    writeFileAtomically(detail::searchCacheFilePath(), detail::serializeSearchCache(*m_cache));
+        return QtFuture::makeReadyFuture();
+    // Failures are silent: the old cache stays, and a lost cache only costs a
+    // repeated request.
+    return files::runInOrder([folder = detail::searchCacheFolder(), path = detail::searchCacheFilePath(),
+                                 bytes = detail::serializeSearchCache(*m_cache)] {
+        if (files::ensureFolder(folder))
+            files::writeAtomically(path, bytes);
+    });
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "search/hosted_project.h"
 #include "search/search_cache.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -65,7 +66,7 @@ private:
     QCoro::Task<ProviderOutcome> searchProvider(HostingProvider provider, QString query);
     std::optional<QString> takeRateSlot(HostingProvider provider, const QDateTime &now);
     void loadCache();
-    void saveCache() const;
+    QFuture<void> saveCache() const;
     void abortRequests();
 
     QUrl m_gitHubUrl;
