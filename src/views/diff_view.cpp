@@ -232,7 +232,7 @@ void DiffLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         highlight.setAlphaF(0.28f);
         painter->fillRect(rect, highlight);
     }
-    painter->setFont(diffFont());
+    painter->setFont(lineFont().font);
     painter->setPen(colors.text);
     const QRect textRect = rect.adjusted(kPadX, kPadY, -kPadX, -kPadY);
     painter->drawText(
@@ -249,10 +249,18 @@ QSize DiffLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
         return {metrics.horizontalAdvance(index.data().toString()),
             metrics.height() + kTitleBelow + (index.row() == 0 ? 0 : kSectionGap)};
     }
-    const QFont font = diffFont();
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(index.data().toString(), Qt::TextExpandTabs) + 2 * kPadX;
-    return {width, lineBoxHeight(font) + 2 * kPadY};
+    const LineFont &line = lineFont();
+    const int width = line.metrics.horizontalAdvance(index.data().toString(), Qt::TextExpandTabs) + 2 * kPadX;
+    return {width, line.boxHeight + 2 * kPadY};
+}
+
+const DiffLineDelegate::LineFont &DiffLineDelegate::lineFont() const
+{
+    if (!m_lineFont) {
+        const QFont font = diffFont();
+        m_lineFont.emplace(LineFont {font, QFontMetrics(font), lineBoxHeight(font)});
+    }
+    return *m_lineFont;
 }
 
 // ---- view -------------------------------------------------------------------------

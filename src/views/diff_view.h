@@ -10,6 +10,8 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QStackedLayout;
@@ -93,6 +96,17 @@ public:
     static constexpr int kPadX = 8;
     static constexpr int kPadY = 2;
     static constexpr double kLineHeight = 1.55;
+
+private:
+    // Rows of a long diff are measured one by one; the font lookup and its
+    // metrics are made once, not per row.
+    struct LineFont {
+        QFont font;
+        QFontMetrics metrics;
+        int boxHeight;
+    };
+    const LineFont &lineFont() const;
+    mutable std::optional<LineFont> m_lineFont;
 };
 
 // A list of diff lines: rows are selected like text (Shift/Ctrl, Ctrl+A)
