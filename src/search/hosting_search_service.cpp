@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <qcorofuture.h>
@@ -174,8 +175,12 @@ QCoro::Task<nlohmann::json> getJson(std::shared_ptr<QNetworkAccessManager> netwo
         co_return body;
     }
     if (status == 403 || status == 429) {
-        if (reply->hasRawHeader("retry-after"))
-            throw SearchFailure {serviceRetryAfterMessage(QString::fromLatin1(reply->rawHeader("retry-after")))};
+        // The header may also carry a date; only a number of seconds fits the
+        // sentence, anything else is left out rather than shown raw.
+        const QString retryAfter = QString::fromLatin1(reply->rawHeader("retry-after")).trimmed();
+        static const QRegularExpression seconds(QStringLiteral("\\A[0-9]{1,9}\\z"));
+        if (seconds.match(retryAfter).hasMatch())
+            throw SearchFailure {serviceRetryAfterMessage(retryAfter)};
         throw SearchFailure {kServiceRateLimitedMessage};
     }
     throw SearchFailure {providerDisplayName(provider) + QStringLiteral(": ") + failureDetail(body, status)};

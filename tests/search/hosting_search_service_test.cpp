@@ -217,6 +217,8 @@ TEST_F(HostingSearch, ReportsEachFailureForItsServiceOnly)
     retryAfter.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", "30"));
     HttpResponse tooManyRetry = HttpResponse::json(R"({"message":"slow down"})", 429);
     tooManyRetry.headers.append(std::pair<QByteArray, QByteArray>("retry-after", "7"));
+    HttpResponse retryAtDate = HttpResponse::json("{}", 429);
+    retryAtDate.headers.append(std::pair<QByteArray, QByteArray>("Retry-After", "Wed, 21 Oct 2026 07:28:00 GMT"));
     const Case cases[] = {
         {"403 with retry-after", HostingProvider::github, retryAfter,
             QStringLiteral("Сервис ограничил поиск. Повторите через 30 сек.")},
@@ -225,6 +227,8 @@ TEST_F(HostingSearch, ReportsEachFailureForItsServiceOnly)
             QStringLiteral("Сервис ограничил частоту поиска. Попробуйте позже.")},
         {"429 with retry-after", HostingProvider::gitlab, tooManyRetry,
             QStringLiteral("Сервис ограничил поиск. Повторите через 7 сек.")},
+        {"429 with a date in retry-after", HostingProvider::github, retryAtDate,
+            QStringLiteral("Сервис ограничил частоту поиска. Попробуйте позже.")},
         {"429 without retry-after", HostingProvider::gitlab, HttpResponse::json("", 429),
             QStringLiteral("Сервис ограничил частоту поиска. Попробуйте позже.")},
         {"422 with a message", HostingProvider::github, HttpResponse::json(R"({"message":"Validation Failed"})", 422),
