@@ -358,3 +358,57 @@ TEST(OpenRepository, TextFromTheRepositoryIsShownAsWrittenNeverAsMarkup)
     }
     EXPECT_GT(shown, 0);
 }
+
+TEST(OpenRepository, ForgettingTheOpenRepositoryKeepsItOpen)
+{
+    OpenRepo f;
+    f.ui.openThroughChooser(f.repo.path());
+    const QString top = canonical(f.repo.path());
+    ASSERT_EQ(f.ui.state().recentRepositories(), QStringList {top});
+
+    f.ui.click(QStringLiteral("remove-recent-0"));
+    f.ui.waitIdle();
+    EXPECT_TRUE(f.ui.state().recentRepositories().isEmpty());
+    ASSERT_TRUE(f.ui.state().repository());
+    EXPECT_EQ(f.ui.state().repository()->path, top);
+    EXPECT_NE(f.ui.find(QStringLiteral("dashboard")), nullptr);
+    f.ui.waitFor(
+        [&] { return !readFile(f.ui.settingsFolder() + "/settings.json").contains("\"recentRepositories\":[\""); });
+    const QByteArray saved = readFile(f.ui.settingsFolder() + "/settings.json");
+    EXPECT_TRUE(saved.contains("\"lastPath\":\"" + top.toUtf8() + "\"")) << saved.toStdString();
+}
+
+TEST(OpenRepository, CtrlEnterCommitsAResolvedMergeButNotAnUnfinishedRevert)
+{
+    struct Case {
+        const char *label;
+        bool revert;
+        bool commits;
+    };
+    for (const Case &c : {Case {"merge", false, true}, Case {"revert", true, false}}) {
+        SCOPED_TRACE(c.label);
+        OpenRepo f;
+        if (c.revert) {
+            f.repo.write("a.txt", "two\n").commit("two");
+            const QString two = f.repo.head();
+            f.repo.write("a.txt", "three\n").commit("three");
+            EXPECT_NE(f.repo.tryGit({QStringLiteral("revert"), QStringLiteral("--no-edit"), two}).exitCode, 0);
+        } else {
+            f.repo.checkoutNew(QStringLiteral("side")).write("a.txt", "side\n").commit("side");
+            f.repo.checkout(QStringLiteral("main")).write("a.txt", "main\n").commit("main");
+            EXPECT_NE(f.repo.tryGit({QStringLiteral("merge"), QStringLiteral("side")}).exitCode, 0);
+        }
+        // Resolved and staged: only the unfinished operation remains.
+        f.repo.write("a.txt", "resolved\n").add(QStringLiteral("a.txt"));
+        f.ui.openThroughChooser(f.repo.path());
+        ASSERT_TRUE(f.ui.state().repository());
+        ASSERT_EQ(f.ui.state().repository()->revertInProgress, c.revert);
+        const QString head = f.repo.head();
+
+        f.ui.state().setCommitMessage(QStringLiteral("Finish it"));
+        f.ui.press(Qt::CTRL | Qt::Key_Return);
+        f.ui.waitIdle();
+        EXPECT_EQ(f.repo.head() != head, c.commits);
+        EXPECT_EQ(f.ui.state().commitMessage().isEmpty(), c.commits);
+    }
+}
