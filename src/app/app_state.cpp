@@ -40,6 +40,14 @@ QString withoutExceptionPrefix(QString text)
     return text;
 }
 
+// A failure's own wording: a git error's message, else the exception's text.
+QString rawFailureText(const std::exception &error)
+{
+    if (const auto *gitError = dynamic_cast<const GitError *>(&error))
+        return gitError->message();
+    return QString::fromUtf8(error.what());
+}
+
 // Binds a service method and its arguments after the repository path into
 // an operation; the shared service outlives any flow still running it.
 template <typename... Args>
@@ -160,9 +168,7 @@ void AppState::afterNextFrame(std::function<void()> work)
 
 QString AppState::failureText(const std::exception &error)
 {
-    if (const auto *gitError = dynamic_cast<const GitError *>(&error))
-        return withoutExceptionPrefix(gitError->message());
-    return withoutExceptionPrefix(QString::fromUtf8(error.what()));
+    return withoutExceptionPrefix(rawFailureText(error));
 }
 
 bool AppState::isNonFastForwardError(const QString &text)
@@ -181,8 +187,7 @@ void AppState::restoreSettings()
     if (!stored)
         return;
     update([&] {
-        m_settings = *stored;
-        m_settings.recentRepositories = RecentRepositories::unique(m_settings.recentRepositories);
+        m_settings = *stored; // the reader already dropped repeated recent paths
         applyLanguageFlags();
     });
     if (stored->lastPath && !stored->lastPath->isEmpty())
@@ -412,9 +417,8 @@ QCoro::Task<bool> AppState::runAction(QString progress, GitOperation operation, 
             co_await reloadCurrentRepository(true, message);
         }
     } catch (const std::exception &error) {
-        thrown = withoutExceptionPrefix(QString::fromUtf8(error.what()));
-        if (const auto *gitError = dynamic_cast<const GitError *>(&error))
-            thrown = gitError->message();
+        // A command's failure is shown exactly as worded.
+        thrown = rawFailureText(error);
     }
     if (!self)
         co_return false;
