@@ -74,7 +74,7 @@ QProgressBar *thinProgressBar(const char *objectName, QWidget *parent)
 
 QString closeText()
 {
-    return uiChoose(QStringLiteral("Закрыть"), QStringLiteral("Закрити"), QStringLiteral("Close"));
+    return uiText(QStringLiteral("close"));
 }
 
 QWidget *divider(QWidget *parent)
