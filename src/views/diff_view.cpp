@@ -432,6 +432,19 @@ QString loadErrorText(const QString &error)
     return redactCredentials(text);
 }
 
+QString caughtFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const GitError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("theCommandFailed");
+    }
+}
+
 namespace {
 
 struct PatchOutcome {
@@ -449,12 +462,8 @@ QCoro::Task<PatchOutcome> observePatch(PatchLoader loader)
             throw GitError(QStringLiteral("No patch loader"));
         GitPatch patch = co_await loader();
         co_return PatchOutcome {std::move(patch), {}};
-    } catch (const GitError &error) {
-        co_return PatchOutcome {std::nullopt, error.message()};
-    } catch (const std::exception &error) {
-        co_return PatchOutcome {std::nullopt, QString::fromUtf8(error.what())};
     } catch (...) {
-        co_return PatchOutcome {std::nullopt, QStringLiteral("theCommandFailed")};
+        co_return PatchOutcome {std::nullopt, caughtFailureText(std::current_exception())};
     }
 }
 

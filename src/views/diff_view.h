@@ -18,6 +18,7 @@
 
 #include <qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -209,8 +210,11 @@ private:
     bool m_loading = false;
 };
 
-// The text of a failed load as the user sees it: without a leading
+// The text of a failed load as the user sees it: without its first
 // "Exception: " and with credentials removed.
 QString loadErrorText(const QString &error);
+// The wording of a caught failure: a git error's message, another
+// exception's text, or "theCommandFailed" for anything else.
+QString caughtFailureText(const std::exception_ptr &failure);
 
 } // namespace corvane

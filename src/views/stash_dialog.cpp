@@ -3,6 +3,7 @@
 #include "views/flow_dialogs.h"
 
 #include "views/dialogs.h"
+#include "views/diff_view.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/ui_text.h"
@@ -24,24 +25,10 @@ namespace corvane {
 
 namespace {
 
-const QString kExceptionPrefix = QStringLiteral("Exception: ");
-
 // The user-facing text of a failure thrown by a read or an operation.
 QString failureText(const std::exception_ptr &failure)
 {
-    QString text;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const GitError &error) {
-        text = error.message();
-    } catch (const std::exception &error) {
-        text = QString::fromUtf8(error.what());
-    } catch (...) {
-        text = QStringLiteral("theCommandFailed");
-    }
-    if (text.startsWith(kExceptionPrefix))
-        text.remove(0, kExceptionPrefix.size());
-    return redactCredentials(text);
+    return loadErrorText(caughtFailureText(failure));
 }
 
 // Runs the stash command and keeps git's message when it fails, because the
@@ -263,7 +250,8 @@ QCoro::Task<void> StashView::act(Action action, GitStash stash)
         const QString warning = drop ? QStringLiteral("dropStashWarning") : QStringLiteral("popStashWarning");
         const QString confirm = drop ? QStringLiteral("delete") : QStringLiteral("popStash");
         const QString detail = stash.selector + QStringLiteral(" · ") + stash.description;
-        const bool confirmed = co_await confirmFeatureAction(QPointer<QWidget>(window()), title, warning, confirm, detail);
+        const bool confirmed
+            = co_await confirmFeatureAction(QPointer<QWidget>(window()), title, warning, confirm, detail);
         if (!self || !confirmed)
             co_return;
     }
