@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (sanitizers on) in their own tree
 # and runs each for a while. Usage: scripts/fuzz.sh [seconds] [target...]
 #   seconds  how long each target runs (default 60)
-#   target   run only these (names of fuzz/*_fuzz.cpp without .cpp)
+#   target   run only these (names of the fuzz/**/*_fuzz.cpp files without .cpp)
 # Inputs found are kept in build-fuzz/corpus/<target>; the seeds in
 # fuzz/corpus/<target> are read but never written. A crashing input lands
 # in build-fuzz/crashes/ and makes the script exit non-zero.

@@ -1,6 +1,6 @@
-#include "app/app_state.h"
-#include "app/main_window.h"
-#include "git/process_run.h"
+#include "ui/app/app_state.h"
+#include "ui/app/main_window.h"
+#include "core/git/process_run.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 //
 // A bare TempRepo serves as the remote: `repo.addRemote("origin", bare)`.
 
-#include "git/git_service.h"
+#include "core/git/git_service.h"
 
 #include <QByteArray>
 #include <QMap>

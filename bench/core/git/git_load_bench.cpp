@@ -11,8 +11,8 @@
 // existing repository instead.
 #include "bench/support/big_repository.h"
 #include "bench/support/run_task.h"
-#include "git/git_service.h"
-#include "git/snapshot.h"
+#include "core/git/git_service.h"
+#include "core/git/snapshot.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 // Parse-only cost of the captured-output parsers on synthetic listings of
 // growing size. Each benchmark reports its fitted complexity: every parser
 // must stay linear in its input (aim: 100,000 status entries in < 50 ms).
-#include "git/history.h"
-#include "git/snapshot.h"
+#include "core/git/history.h"
+#include "core/git/snapshot.h"
 
 #include <QString>
 

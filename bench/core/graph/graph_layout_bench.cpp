@@ -1,6 +1,6 @@
 // Lane layout cost: the graph view lays out at most 60 rows on every layout
 // pass; larger inputs show the work grows with rows × lanes, not faster.
-#include "views/graph_layout.h"
+#include "core/graph/graph_layout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,12 +11,12 @@
 // CORVANE_BENCH_REPO=<path> measures that repository instead of the
 // generated 20,000-file one.
 
-#include "app/legal_documents.h"
-#include "app/onboarding_store.h"
+#include "core/app/legal_documents.h"
+#include "core/app/onboarding_store.h"
 #include "bench/support/big_repository.h"
 #include "bench/support/run_task.h"
-#include "git/git_service.h"
-#include "git/snapshot.h"
+#include "core/git/git_service.h"
+#include "core/git/snapshot.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // No input may crash the consent check, and a record written for any
 // revision text must count for exactly that revision.
-#include "app/onboarding_store.h"
+#include "core/app/onboarding_store.h"
 
 #include <cstddef>
 #include <cstdint>

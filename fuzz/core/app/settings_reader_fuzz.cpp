@@ -1,9 +1,9 @@
 // Any bytes either give nothing (the defaults stay) or a whole, consistent
 // settings value: writing it and reading it back must give the same text, and
 // every invariant the rest of the application relies on must hold.
-#include "app/recent_repositories.h"
-#include "app/settings_file.h"
-#include "git/records.h"
+#include "core/app/recent_repositories.h"
+#include "core/app/settings_file.h"
+#include "core/git/records.h"
 
 #include <cstddef>
 #include <cstdint>

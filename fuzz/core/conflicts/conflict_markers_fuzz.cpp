@@ -3,7 +3,7 @@
 // that a found block lies inside the text and is shaped like one, and that
 // decoded text always encodes back to the same bytes.
 
-#include "conflicts/conflict_resolution.h"
+#include "core/conflicts/conflict_resolution.h"
 
 #include <QRegularExpression>
 

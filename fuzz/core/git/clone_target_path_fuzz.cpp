@@ -1,6 +1,6 @@
 // The folder a clone creates: always one non-empty name directly inside
 // the chosen parent folder. Input: URL, NUL, parent folder.
-#include "git/creation.h"
+#include "core/git/creation.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,6 +1,6 @@
 // `git show --no-patch --format=%H%x00%P%x00%an%x00%aI%x00%B`: the first
 // input line is the hash asked for, the rest is what git printed.
-#include "git/history.h"
+#include "core/git/history.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,6 +1,6 @@
 // A history page (`git log --format=%H%x00%s%x00%an%x00%aI`): entries with
 // a hash and one-line fields.
-#include "git/history.h"
+#include "core/git/history.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,6 +1,6 @@
 // `git diff --name-status -z --find-renames`: a source path exactly for
 // renames and copies, and never more entries than field pairs.
-#include "git/history.h"
+#include "core/git/history.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,7 +1,7 @@
 // The ignored-file collision rule on non-empty paths: symmetric, a
 // superset when case is ignored, and a path always collides with itself
 // and with what lies inside it; the whole-list search agrees with it.
-#include "git/history.h"
+#include "core/git/history.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,7 +1,7 @@
 // Credential redaction: running it twice changes nothing, text without an
 // at sign passes untouched, and no user part other than "***" is left
 // after an HTTP(S), SSH or git+ssh scheme.
-#include "git/git_result.h"
+#include "core/git/git_result.h"
 #include "support/fuzz_support.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 // `git branch --format=...` output: every entry is a clean one-line name.
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

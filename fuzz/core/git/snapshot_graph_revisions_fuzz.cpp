@@ -1,6 +1,6 @@
 // Extra graph revisions reach git's command line: only full lower-case
 // hashes may pass, all of them do, and their order is kept.
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

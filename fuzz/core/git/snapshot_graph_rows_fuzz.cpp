@@ -1,6 +1,6 @@
 // The graph listing: full hashes, parents without white space, trimmed
 // one-line texts.
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,6 +1,6 @@
 // `git log --format=%H%x00%s%x00%an%x00%aI` as the snapshot reads it:
 // short hashes of at most seven characters, one-line fields.
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

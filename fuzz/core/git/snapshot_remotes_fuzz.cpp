@@ -1,6 +1,6 @@
 // `git remote -v`: labels and names without repeats, names without white
 // space, and no label that still carries credentials.
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
 #include <QSet>

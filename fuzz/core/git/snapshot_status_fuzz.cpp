@@ -1,7 +1,7 @@
 // `git status --porcelain=v1 --branch -z` output: two-letter codes,
 // non-empty paths, a source path only for renames and copies, and
 // counts that are never negative.
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,5 +1,5 @@
 // `git tag --list --format=...`: named tags with one-line fields.
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

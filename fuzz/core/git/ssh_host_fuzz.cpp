@@ -1,6 +1,6 @@
 // SSH host detection: a host is never empty and never holds a path; web,
 // file and Windows drive addresses are never taken for SSH.
-#include "git/branches.h"
+#include "core/git/branches.h"
 #include "support/fuzz_support.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // `git stash list --format=%gd%x00%H%x00%gs`: one entry per line at most,
 // each field on one line.
-#include "git/stashes.h"
+#include "core/git/stashes.h"
 #include "support/fuzz_support.h"
 
 using namespace corvane;

@@ -1,7 +1,7 @@
 // Any bytes as the search cache file must give an empty or valid cache:
 // every entry fresh, every project cloneable, and a cache that survives
 // being written and read back unchanged.
-#include "search/search_cache.h"
+#include "core/search/search_cache.h"
 
 #include <cstddef>
 #include <cstdint>

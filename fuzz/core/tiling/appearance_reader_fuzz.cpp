@@ -1,5 +1,5 @@
 // Any JSON value gives a valid appearance, and writing it is stable.
-#include "tiling/tiling_appearance.h"
+#include "core/tiling/tiling_appearance.h"
 
 #include <cmath>
 #include <cstddef>

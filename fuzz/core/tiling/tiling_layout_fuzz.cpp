@@ -1,6 +1,6 @@
 // Any bytes must read as a layout that keeps its invariants and survives
 // being written and read again unchanged.
-#include "tiling/tiling_layout.h"
+#include "core/tiling/tiling_layout.h"
 
 #include <QSet>
 

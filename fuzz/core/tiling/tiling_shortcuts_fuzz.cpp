@@ -1,6 +1,6 @@
 // Any bytes must read as a keyboard map without conflicts that survives
 // being written and read again unchanged.
-#include "tiling/tiling_shortcuts.h"
+#include "core/tiling/tiling_shortcuts.h"
 
 #include <QSet>
 

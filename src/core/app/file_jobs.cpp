@@ -1,4 +1,4 @@
-#include "app/file_jobs.h"
+#include "core/app/file_jobs.h"
 
 #include <QCoreApplication>
 #include <QDir>

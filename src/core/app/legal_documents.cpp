@@ -1,4 +1,4 @@
-#include "app/legal_documents.h"
+#include "core/app/legal_documents.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "app/localization.h"
+#include "core/app/localization.h"
 
-#include "app/localization_tables.h"
+#include "core/app/localization_tables.h"
 
 #include <QHash>
 #include <QList>

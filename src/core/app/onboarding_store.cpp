@@ -1,7 +1,7 @@
-#include "app/onboarding_store.h"
+#include "core/app/onboarding_store.h"
 
-#include "app/file_jobs.h"
-#include "app/settings_file.h"
+#include "core/app/file_jobs.h"
+#include "core/app/settings_file.h"
 
 #include <QFile>
 

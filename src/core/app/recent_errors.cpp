@@ -1,6 +1,6 @@
-#include "app/recent_errors.h"
+#include "core/app/recent_errors.h"
 
-#include "git/git_result.h"
+#include "core/git/git_result.h"
 
 #include <algorithm>
 

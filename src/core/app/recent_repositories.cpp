@@ -1,4 +1,4 @@
-#include "app/recent_repositories.h"
+#include "core/app/recent_repositories.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,8 +1,8 @@
-#include "app/settings_file.h"
+#include "core/app/settings_file.h"
 
-#include "app/file_jobs.h"
-#include "app/recent_repositories.h"
-#include "git/records.h"
+#include "core/app/file_jobs.h"
+#include "core/app/recent_repositories.h"
+#include "core/git/records.h"
 
 #include <QDir>
 #include <QFile>

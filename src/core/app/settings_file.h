@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tiling/tiling_appearance.h"
-#include "tiling/tiling_layout.h"
-#include "tiling/tiling_shortcuts.h"
+#include "core/tiling/tiling_appearance.h"
+#include "core/tiling/tiling_layout.h"
+#include "core/tiling/tiling_shortcuts.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "conflicts/conflict_git.h"
+#include "core/conflicts/conflict_git.h"
 
 #include <QCoreApplication>
 #include <QDir>

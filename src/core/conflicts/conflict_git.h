@@ -5,9 +5,9 @@
 // do faithfully (paths leaving the repository, links, submodules, files over
 // 1 MiB) and re-checks that the conflict is still the one the user saw.
 
-#include "conflicts/conflict_resolution.h"
-#include "git/git_result.h"
-#include "git/git_runner.h"
+#include "core/conflicts/conflict_resolution.h"
+#include "core/git/git_result.h"
+#include "core/git/git_runner.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "conflicts/conflict_resolution.h"
+#include "core/conflicts/conflict_resolution.h"
 
-#include "git/git_result.h"
+#include "core/git/git_result.h"
 
 namespace corvane::conflicts {
 

@@ -1,4 +1,4 @@
-#include "git/branches.h"
+#include "core/git/branches.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "git/git_runner.h"
-#include "git/records.h"
+#include "core/git/git_runner.h"
+#include "core/git/records.h"
 
 #include <qcorotask.h>
 

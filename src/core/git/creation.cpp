@@ -1,8 +1,8 @@
-#include "git/creation.h"
+#include "core/git/creation.h"
 
-#include "app/localization.h"
-#include "git/history.h"
-#include "git/repository_templates.h"
+#include "core/app/localization.h"
+#include "core/git/history.h"
+#include "core/git/repository_templates.h"
 
 #include <QDir>
 #include <QFile>

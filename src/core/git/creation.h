@@ -1,8 +1,8 @@
 #pragma once
 
-#include "git/git_runner.h"
-#include "git/git_service.h"
-#include "git/records.h"
+#include "core/git/git_runner.h"
+#include "core/git/git_service.h"
+#include "core/git/records.h"
 
 #include <qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "git/git_result.h"
+#include "core/git/git_result.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "git/git_runner.h"
+#include "core/git/git_runner.h"
 
-#include "git/process_run.h"
+#include "core/git/process_run.h"
 
 #include <QStandardPaths>
 

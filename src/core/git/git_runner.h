@@ -1,6 +1,6 @@
 #pragma once
 
-#include "git/git_result.h"
+#include "core/git/git_result.h"
 
 #include <QMap>
 #include <QProcessEnvironment>

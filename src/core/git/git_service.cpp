@@ -1,11 +1,11 @@
-#include "git/git_service.h"
+#include "core/git/git_service.h"
 
-#include "git/branches.h"
-#include "git/creation.h"
-#include "git/history.h"
-#include "git/snapshot.h"
-#include "git/stashes.h"
-#include "git/worktree.h"
+#include "core/git/branches.h"
+#include "core/git/creation.h"
+#include "core/git/history.h"
+#include "core/git/snapshot.h"
+#include "core/git/stashes.h"
+#include "core/git/worktree.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "git/git_result.h"
-#include "git/git_runner.h"
-#include "git/records.h"
+#include "core/git/git_result.h"
+#include "core/git/git_runner.h"
+#include "core/git/records.h"
 
 #include <QMap>
 #include <QString>

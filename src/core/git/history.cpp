@@ -1,8 +1,8 @@
-#include "git/history.h"
+#include "core/git/history.h"
 
-#include "git/parse_support.h"
+#include "core/git/parse_support.h"
 
-#include "app/localization.h"
+#include "core/app/localization.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // Listings can hold hundreds of thousands of lines, so nothing here builds a
 // list per line.
 
-#include "git/records.h"
+#include "core/git/records.h"
 
 #include <QList>
 #include <QStringTokenizer>

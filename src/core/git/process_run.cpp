@@ -1,4 +1,4 @@
-#include "git/process_run.h"
+#include "core/git/process_run.h"
 
 #include <QFile>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "git/records.h"
+#include "core/git/records.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
-#include "git/repository_templates.h"
+#include "core/git/repository_templates.h"
 
-#include "git/git_result.h"
+#include "core/git/git_result.h"
 
 #include <QDate>
 #include <QFile>

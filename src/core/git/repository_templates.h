@@ -1,6 +1,6 @@
 #pragma once
 
-#include "git/records.h"
+#include "core/git/records.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "git/snapshot.h"
+#include "core/git/snapshot.h"
 
-#include "git/parse_support.h"
+#include "core/git/parse_support.h"
 
 #include <QDir>
 #include <QFileInfo>

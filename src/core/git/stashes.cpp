@@ -1,8 +1,8 @@
-#include "git/stashes.h"
+#include "core/git/stashes.h"
 
-#include "app/localization.h"
-#include "git/history.h"
-#include "git/worktree.h"
+#include "core/app/localization.h"
+#include "core/git/history.h"
+#include "core/git/worktree.h"
 
 namespace corvane::stashes {
 

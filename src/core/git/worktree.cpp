@@ -1,4 +1,4 @@
-#include "git/worktree.h"
+#include "core/git/worktree.h"
 
 #include <QFile>
 #include <QFileInfo>

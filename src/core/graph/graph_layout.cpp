@@ -1,4 +1,4 @@
-#include "views/graph_layout.h"
+#include "core/graph/graph_layout.h"
 
 #include <QSet>
 

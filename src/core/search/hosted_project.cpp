@@ -1,4 +1,4 @@
-#include "search/hosted_project.h"
+#include "core/search/hosted_project.h"
 
 #include <QHash>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "search/hosting_search_service.h"
+#include "core/search/hosting_search_service.h"
 
-#include "app/file_jobs.h"
-#include "git/git_result.h"
+#include "core/app/file_jobs.h"
+#include "core/git/git_result.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

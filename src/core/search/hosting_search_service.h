@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/hosted_project.h"
-#include "search/search_cache.h"
+#include "core/search/hosted_project.h"
+#include "core/search/search_cache.h"
 
 #include <QFuture>
 #include <QObject>

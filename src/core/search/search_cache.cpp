@@ -1,6 +1,6 @@
-#include "search/search_cache.h"
+#include "core/search/search_cache.h"
 
-#include "app/settings_file.h"
+#include "core/app/settings_file.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/hosted_project.h"
+#include "core/search/hosted_project.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "views/material_scheme.h"
+#include "core/theme/material_scheme.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tiling/tiling_appearance.h"
+#include "core/tiling/tiling_appearance.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tiling/tiling_shortcuts.h"
+#include "core/tiling/tiling_shortcuts.h"
 
 #include <QSet>
 

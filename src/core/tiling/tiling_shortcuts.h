@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiling/key_scheme.h"
+#include "core/tiling/key_scheme.h"
 
 #include <QList>
 #include <QMap>

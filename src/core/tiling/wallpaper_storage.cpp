@@ -1,6 +1,6 @@
-#include "tiling/wallpaper_storage.h"
+#include "core/tiling/wallpaper_storage.h"
 
-#include "app/file_jobs.h"
+#include "core/app/file_jobs.h"
 
 #include <QDir>
 #include <QFile>

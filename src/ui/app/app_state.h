@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/recent_errors.h"
-#include "app/settings_file.h"
-#include "git/git_service.h"
+#include "core/app/recent_errors.h"
+#include "core/app/settings_file.h"
+#include "core/git/git_service.h"
 
 #include <QLocale>
 #include <QObject>

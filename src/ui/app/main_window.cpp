@@ -1,14 +1,14 @@
-#include "app/main_window.h"
+#include "ui/app/main_window.h"
 
-#include "app/app_state.h"
-#include "app/placeholder_window.h"
-#include "views/dashboard.h"
-#include "views/icons.h"
-#include "views/sidebar.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
-#include "views/view_parts.h"
-#include "views/welcome.h"
+#include "ui/app/app_state.h"
+#include "ui/app/placeholder_window.h"
+#include "ui/views/dashboard.h"
+#include "ui/common/icons.h"
+#include "ui/views/sidebar.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
+#include "ui/views/welcome.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/placeholder_window.h"
+#include "ui/app/placeholder_window.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

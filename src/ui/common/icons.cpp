@@ -1,4 +1,4 @@
-#include "views/icons.h"
+#include "ui/common/icons.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "views/theme.h"
+#include "ui/common/theme.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/material_scheme.h"
+#include "core/theme/material_scheme.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "views/ui_text.h"
+#include "ui/common/ui_text.h"
 
-#include "app/localization.h"
+#include "core/app/localization.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
-#include "views/view_parts.h"
+#include "ui/common/view_parts.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -1,11 +1,11 @@
-#include "views/author_and_branch_dialogs.h"
+#include "ui/dialogs/author_and_branch_dialogs.h"
 
-#include "git/git_result.h"
-#include "git/git_service.h"
-#include "views/dialog_parts.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
-#include "views/view_parts.h"
+#include "core/git/git_result.h"
+#include "core/git/git_service.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,10 +1,10 @@
-#include "views/consent_dialog.h"
+#include "ui/dialogs/consent_dialog.h"
 
-#include "views/dialog_parts.h"
-#include "views/link_rows.h"
-#include "views/onboarding_dialogs.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/dialogs/link_rows.h"
+#include "ui/dialogs/onboarding_dialogs.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/legal_documents.h"
-#include "app/onboarding_store.h"
-#include "views/dialogs.h"
-#include "views/keyboard_dialog.h"
+#include "core/app/legal_documents.h"
+#include "core/app/onboarding_store.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "views/dialog_parts.h"
+#include "ui/dialogs/dialog_parts.h"
 
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QFrame>
 #include <QPalette>

@@ -4,9 +4,9 @@
 // `parent` without a nested event loop; the coroutines complete when the
 // dialog closes. A dialog whose parent disappears stops silently.
 
-#include "app/recent_errors.h"
-#include "git/git_service.h"
-#include "git/records.h"
+#include "core/app/recent_errors.h"
+#include "core/git/git_service.h"
+#include "core/git/records.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "views/flow_dialogs.h"
+#include "ui/dialogs/flow_dialogs.h"
 
-#include "views/keyboard_dialog.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
-#include "views/keyboard_dialog.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
-#include "views/theme.h"
+#include "ui/common/theme.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "views/keyboard_help.h"
+#include "ui/dialogs/keyboard_help.h"
 
-#include "views/dialog_parts.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/keyboard_dialog.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
-#include "views/licenses.h"
+#include "ui/dialogs/licenses.h"
 
-#include "views/dialog_parts.h"
-#include "views/ui_text.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/common/ui_text.h"
 
 #include <QFile>
 #include <QHBoxLayout>

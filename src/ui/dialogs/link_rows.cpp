@@ -1,8 +1,8 @@
-#include "views/link_rows.h"
+#include "ui/dialogs/link_rows.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QPainter>
 #include <QProcess>

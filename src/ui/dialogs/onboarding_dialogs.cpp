@@ -1,10 +1,10 @@
-#include "views/onboarding_dialogs.h"
+#include "ui/dialogs/onboarding_dialogs.h"
 
-#include "app/localization.h"
-#include "views/dialog_parts.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "core/app/localization.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QLabel>
 #include <QPushButton>

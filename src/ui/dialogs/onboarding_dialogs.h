@@ -3,8 +3,8 @@
 // Dialogs of the first start: the reader for one legal document and the
 // start-up guide shown when git is missing or an SSH remote is unreachable.
 
-#include "git/records.h"
-#include "views/keyboard_dialog.h"
+#include "core/git/records.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
 #include <optional>
 

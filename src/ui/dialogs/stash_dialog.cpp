@@ -1,13 +1,13 @@
-#include "views/stash_dialog.h"
+#include "ui/dialogs/stash_dialog.h"
 
-#include "views/flow_dialogs.h"
+#include "ui/dialogs/flow_dialogs.h"
 
-#include "views/dialogs.h"
-#include "views/diff_view.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
-#include "views/view_parts.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/views/diff_view.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
 
 #include <QCheckBox>
 #include <QFrame>

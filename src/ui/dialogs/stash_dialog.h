@@ -4,9 +4,9 @@
 // deleting saved entries. The same view stands in the classic mode's dialog
 // and, embedded, in the tiling workspace's stash window.
 
-#include "git/git_service.h"
-#include "git/records.h"
-#include "views/keyboard_dialog.h"
+#include "core/git/git_service.h"
+#include "core/git/records.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "views/changes_list.h"
+#include "ui/views/changes_list.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
-#include "views/view_parts.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

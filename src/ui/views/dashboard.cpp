@@ -1,12 +1,12 @@
-#include "views/dashboard.h"
+#include "ui/views/dashboard.h"
 
-#include "views/changes_list.h"
-#include "views/dashboard_cards.h"
-#include "views/flow_layout.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
-#include "views/view_parts.h"
+#include "ui/views/changes_list.h"
+#include "ui/views/dashboard_cards.h"
+#include "ui/common/flow_layout.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
 
 #include <QLineEdit>
 #include <QPushButton>

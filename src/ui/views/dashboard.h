@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/dashboard_inputs.h"
+#include "ui/views/dashboard_inputs.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "views/dashboard_cards.h"
+#include "ui/views/dashboard_cards.h"
 
-#include "git/git_result.h"
-#include "views/changes_list.h"
-#include "views/flow_layout.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "core/git/git_result.h"
+#include "ui/views/changes_list.h"
+#include "ui/common/flow_layout.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>

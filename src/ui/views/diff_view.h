@@ -5,8 +5,8 @@
 // line, the file diff (staged and unstaged parts of one file), the patch view
 // with its preview limit, and the dialog that loads a patch.
 
-#include "git/records.h"
-#include "views/keyboard_dialog.h"
+#include "core/git/records.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QAbstractListModel>
 #include <QColor>

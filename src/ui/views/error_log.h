@@ -4,8 +4,8 @@
 // shows when its data cannot be loaded, the scope that collects such
 // failures (the tiling workspace), and the log of the last errors.
 
-#include "app/recent_errors.h"
-#include "views/keyboard_dialog.h"
+#include "core/app/recent_errors.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QList>
 #include <QString>

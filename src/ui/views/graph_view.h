@@ -6,9 +6,9 @@
 // deleted-branch events, the colours and the size, so it can be rendered
 // into an image (tests, benchmarks) exactly as on screen.
 
-#include "app/settings_file.h"
-#include "git/records.h"
-#include "views/graph_layout.h"
+#include "core/app/settings_file.h"
+#include "core/git/records.h"
+#include "core/graph/graph_layout.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,9 +1,9 @@
-#include "views/sidebar.h"
+#include "ui/views/sidebar.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
-#include "views/view_parts.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

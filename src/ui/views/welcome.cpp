@@ -1,10 +1,10 @@
-#include "views/welcome.h"
+#include "ui/views/welcome.h"
 
-#include "git/git_result.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
-#include "views/view_parts.h"
+#include "core/git/git_result.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

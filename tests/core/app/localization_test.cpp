@@ -1,5 +1,5 @@
-#include "app/localization.h"
-#include "app/localization_tables.h"
+#include "core/app/localization.h"
+#include "core/app/localization_tables.h"
 
 #include <QLocale>
 #include <QRegularExpression>

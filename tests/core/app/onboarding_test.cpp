@@ -1,6 +1,6 @@
-#include "app/legal_documents.h"
-#include "app/onboarding_store.h"
-#include "app/scoped_env.h"
+#include "core/app/legal_documents.h"
+#include "core/app/onboarding_store.h"
+#include "support/scoped_env.h"
 #include "support/await.h"
 
 #include <QCryptographicHash>
@@ -125,7 +125,7 @@ TEST(LegalDocuments, RevisionIsTheHashOfTheTexts)
         = QString::fromLatin1(QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex());
     EXPECT_EQ(computed, QLatin1String(LegalDocuments::currentRevision))
         << "assets/legal/documents.json changed: set LegalDocuments::currentRevision in "
-           "src/app/legal_documents.h and the asset's \"revision\" to "
+           "src/core/app/legal_documents.h and the asset's \"revision\" to "
         << computed.toStdString();
     EXPECT_NO_THROW(LegalDocuments::parse(assetBytes())) << "the asset's \"revision\" must match too";
 }

@@ -1,5 +1,5 @@
-#include "app/settings_file.h"
-#include "app_writer/writer_states.h"
+#include "core/app/settings_file.h"
+#include "core/app_writer/writer_states.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/recent_repositories.h"
-#include "app/scoped_env.h"
-#include "app/settings_file.h"
+#include "core/app/recent_repositories.h"
+#include "support/scoped_env.h"
+#include "core/app/settings_file.h"
 #include "support/await.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Saves settings into CORVANE_SETTINGS_DIR forever, alternating between two
 // states, and prints one line per finished write. The settings tests kill it
 // at varied moments and check that settings.json is always whole.
-#include "app_writer/writer_states.h"
+#include "core/app_writer/writer_states.h"
 
 #include <QCoreApplication>
 

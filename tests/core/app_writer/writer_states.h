@@ -3,7 +3,7 @@
 // The two states the writer helper alternates between. They are large (a
 // long deleted-branch log) so that a kill often lands in the middle of a write.
 
-#include "app/settings_file.h"
+#include "core/app/settings_file.h"
 
 namespace corvane::test {
 

@@ -1,4 +1,4 @@
-#include "conflicts/conflict_resolution.h"
+#include "core/conflicts/conflict_resolution.h"
 #include "support/qt_printers.h"
 
 #include <QRegularExpression>

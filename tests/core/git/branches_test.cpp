@@ -1,5 +1,5 @@
-#include "git/branches.h"
-#include "git/git_service.h"
+#include "core/git/branches.h"
+#include "core/git/git_service.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"

@@ -1,7 +1,7 @@
-#include "app/localization.h"
-#include "git/creation.h"
-#include "git/git_service.h"
-#include "git/repository_templates.h"
+#include "core/app/localization.h"
+#include "core/git/creation.h"
+#include "core/git/git_service.h"
+#include "core/git/repository_templates.h"
 #include "support/await.h"
 #include "support/temp_repo.h"
 

@@ -1,5 +1,5 @@
-#include "git/git_service.h"
-#include "git/process_run.h"
+#include "core/git/git_service.h"
+#include "core/git/process_run.h"
 #include "support/await.h"
 #include "support/temp_repo.h"
 

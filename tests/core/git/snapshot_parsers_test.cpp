@@ -1,7 +1,7 @@
 // The snapshot's parsers on captured output, and one load of a real
 // repository that exercises every listing together.
-#include "git/git_service.h"
-#include "git/snapshot.h"
+#include "core/git/git_service.h"
+#include "core/git/snapshot.h"
 #include "support/await.h"
 #include "support/temp_repo.h"
 

@@ -1,5 +1,5 @@
-#include "git/git_service.h"
-#include "git/snapshot.h"
+#include "core/git/git_service.h"
+#include "core/git/snapshot.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"

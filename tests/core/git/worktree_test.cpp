@@ -1,5 +1,5 @@
-#include "git/git_service.h"
-#include "git/worktree.h"
+#include "core/git/git_service.h"
+#include "core/git/worktree.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"

@@ -1,6 +1,6 @@
-#include "views/graph_layout.h"
+#include "core/graph/graph_layout.h"
 
-#include "graph_rows.h"
+#include "core/graph/graph_rows.h"
 
 #include <gtest/gtest.h>
 

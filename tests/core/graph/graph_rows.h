@@ -4,7 +4,7 @@
 // and B, then B with parent A, then the root A, in display order. Each row
 // gets the subject "subject of <hash>" and the author "Ann".
 
-#include "git/records.h"
+#include "core/git/records.h"
 
 #include <QList>
 #include <QString>

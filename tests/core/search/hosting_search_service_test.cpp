@@ -1,4 +1,4 @@
-#include "search/hosting_search_service.h"
+#include "core/search/hosting_search_service.h"
 #include "search_printers.h"
 #include "support/await.h"
 #include "test_http_server.h"

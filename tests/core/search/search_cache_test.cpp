@@ -1,4 +1,4 @@
-#include "search/search_cache.h"
+#include "core/search/search_cache.h"
 #include "search_printers.h"
 
 #include <gtest/gtest.h>

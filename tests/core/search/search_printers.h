@@ -2,7 +2,7 @@
 
 // Readable failure output for search records.
 
-#include "search/hosted_project.h"
+#include "core/search/hosted_project.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "tiling/key_scheme.h"
+#include "core/tiling/key_scheme.h"
 
 #include <gtest/gtest.h>
 

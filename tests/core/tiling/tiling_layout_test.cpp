@@ -1,4 +1,4 @@
-#include "tiling/tiling_layout.h"
+#include "core/tiling/tiling_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "support/await.h"
-#include "tiling/wallpaper_storage.h"
+#include "core/tiling/wallpaper_storage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui_helpers.h"
 
-#include "views/graph_view.h"
-#include "views/theme.h"
+#include "ui/views/graph_view.h"
+#include "ui/common/theme.h"
 
 #include <QComboBox>
 #include <QDir>

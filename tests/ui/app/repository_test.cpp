@@ -1,8 +1,8 @@
 #include "ui_helpers.h"
 
-#include "app/main_window.h"
-#include "git/git_runner.h"
-#include "views/theme.h"
+#include "ui/app/main_window.h"
+#include "core/git/git_runner.h"
+#include "ui/common/theme.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ui_helpers.h"
 
-#include "app/legal_documents.h"
-#include "app/onboarding_store.h"
+#include "core/app/legal_documents.h"
+#include "core/app/onboarding_store.h"
 
 #include <QCheckBox>
 #include <QDir>

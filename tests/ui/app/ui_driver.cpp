@@ -1,8 +1,8 @@
 #include "ui_driver.h"
 
-#include "app/legal_documents.h"
-#include "app/onboarding_store.h"
-#include "git/process_run.h"
+#include "core/app/legal_documents.h"
+#include "core/app/onboarding_store.h"
+#include "core/git/process_run.h"
 
 #include <QFile>
 #include <QFileDialog>

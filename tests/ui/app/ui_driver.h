@@ -9,8 +9,8 @@
 //   ui.press(Qt::CTRL | Qt::Key_O);
 //   ui.click("choose-repository-folder");
 
-#include "app/app_state.h"
-#include "app/main_window.h"
+#include "ui/app/app_state.h"
+#include "ui/app/main_window.h"
 #include "support/temp_repo.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "support/qt_printers.h"
 #include "ui_driver.h"
-#include "views/changes_list.h"
+#include "ui/views/changes_list.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "views/author_and_branch_dialogs.h"
+#include "ui/dialogs/author_and_branch_dialogs.h"
 
 #include "support/await.h"
 #include "support/temp_repo.h"
-#include "view_test_support.h"
-#include "views/dialogs.h"
+#include "ui/views/view_test_support.h"
+#include "ui/dialogs/dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

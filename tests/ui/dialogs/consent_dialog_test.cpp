@@ -1,7 +1,7 @@
-#include "views/consent_dialog.h"
+#include "ui/dialogs/consent_dialog.h"
 
 #include "support/await.h"
-#include "view_test_support.h"
+#include "ui/views/view_test_support.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "views/keyboard_dialog.h"
+#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "views/onboarding_dialogs.h"
+#include "ui/dialogs/onboarding_dialogs.h"
 
-#include "view_test_support.h"
-#include "views/keyboard_help.h"
-#include "views/licenses.h"
-#include "views/link_rows.h"
+#include "ui/views/view_test_support.h"
+#include "ui/dialogs/keyboard_help.h"
+#include "ui/dialogs/licenses.h"
+#include "ui/dialogs/link_rows.h"
 
 #include <QLabel>
 #include <QListWidget>

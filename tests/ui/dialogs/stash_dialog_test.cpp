@@ -1,9 +1,9 @@
-#include "views/stash_dialog.h"
+#include "ui/dialogs/stash_dialog.h"
 
-#include "app/localization.h"
+#include "core/app/localization.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
-#include "views/diff_view.h"
+#include "ui/views/diff_view.h"
 
 #include <QAction>
 #include <QApplication>

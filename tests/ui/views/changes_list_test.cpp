@@ -1,9 +1,9 @@
-#include "views/changes_list.h"
+#include "ui/views/changes_list.h"
 
 #include "support/qt_printers.h"
-#include "view_fixtures.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "ui/views/view_fixtures.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "views/dashboard.h"
+#include "ui/views/dashboard.h"
 
 #include "support/qt_printers.h"
-#include "view_fixtures.h"
-#include "views/changes_list.h"
-#include "views/dashboard_cards.h"
-#include "views/theme.h"
-#include "views/ui_text.h"
+#include "ui/views/view_fixtures.h"
+#include "ui/views/changes_list.h"
+#include "ui/views/dashboard_cards.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "views/diff_view.h"
+#include "ui/views/diff_view.h"
 
-#include "git/git_result.h"
+#include "core/git/git_result.h"
 #include "support/await.h"
 #include "support/temp_repo.h"
-#include "view_test_support.h"
-#include "views/error_log.h"
-#include "views/theme.h"
+#include "ui/views/view_test_support.h"
+#include "ui/views/error_log.h"
+#include "ui/common/theme.h"
 
 #include <QApplication>
 #include <QClipboard>

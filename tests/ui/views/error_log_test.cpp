@@ -1,6 +1,6 @@
-#include "views/error_log.h"
+#include "ui/views/error_log.h"
 
-#include "view_test_support.h"
+#include "ui/views/view_test_support.h"
 
 #include <QLabel>
 #include <QPushButton>

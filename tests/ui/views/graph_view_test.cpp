@@ -1,12 +1,12 @@
-#include "views/graph_view.h"
+#include "ui/views/graph_view.h"
 
-#include "app/localization.h"
-#include "graph_rows.h"
+#include "core/app/localization.h"
+#include "core/graph/graph_rows.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
-#include "views/keyboard_dialog.h"
-#include "views/theme.h"
+#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/theme.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,9 +1,9 @@
-#include "views/sidebar.h"
+#include "ui/views/sidebar.h"
 
 #include "support/qt_printers.h"
-#include "view_fixtures.h"
-#include "views/ui_text.h"
-#include "views/welcome.h"
+#include "ui/views/view_fixtures.h"
+#include "ui/common/ui_text.h"
+#include "ui/views/welcome.h"
 
 #include <QLabel>
 #include <QPointer>

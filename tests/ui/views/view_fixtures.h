@@ -3,7 +3,7 @@
 // Small hand-made repository states and recording callbacks for the view
 // tests: every action a view can start appends its name to a log.
 
-#include "views/dashboard_inputs.h"
+#include "ui/views/dashboard_inputs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
