@@ -1,6 +1,6 @@
+#include "core/git/process_run.h"
 #include "ui/app/app_state.h"
 #include "ui/app/main_window.h"
-#include "core/git/process_run.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -48,15 +48,17 @@ private:
 // these lines.
 class StartupProbe : public QObject {
 public:
-    StartupProbe(QWidget *window, corvane::AppState *state) : QObject(window), m_window(window), m_state(state)
+    StartupProbe(QWidget *window, corvane::AppState *state)
+        : QObject(window)
+        , m_window(window)
+        , m_state(state)
     {
         window->installEventFilter(this);
         // A fast timer notices how long the event loop was kept from running.
         m_tick.start();
         m_heartbeat.setInterval(2);
-        connect(&m_heartbeat, &QTimer::timeout, this, [this] {
-            m_longestStallMs = std::max(m_longestStallMs, m_tick.restart());
-        });
+        connect(&m_heartbeat, &QTimer::timeout, this,
+            [this] { m_longestStallMs = std::max(m_longestStallMs, m_tick.restart()); });
         m_heartbeat.start();
     }
 
@@ -72,7 +74,7 @@ protected:
         if (!m_shown && m_state->repository() && !m_state->busy()) {
             m_shown = true;
             std::fprintf(stderr, "corvane-probe repository-shown rss-kb=%ld longest-stall-ms=%lld\n",
-                         residentKilobytes(), static_cast<long long>(m_longestStallMs));
+                residentKilobytes(), static_cast<long long>(m_longestStallMs));
             // A value ending in ".png" also keeps a picture of the window.
             const QString picture = qEnvironmentVariable("CORVANE_STARTUP_PROBE");
             QTimer::singleShot(0, qApp, [picture, w = m_window] {
@@ -108,7 +110,7 @@ private:
     bool m_shown = false;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -130,8 +132,7 @@ int main(int argc, char *argv[])
     corvane::AppState state;
     QtTranslations translations;
     translations.follow(state.localeCode());
-    QObject::connect(&state, &corvane::AppState::changed, &state,
-                     [&] { translations.follow(state.localeCode()); });
+    QObject::connect(&state, &corvane::AppState::changed, &state, [&] { translations.follow(state.localeCode()); });
     QObject::connect(&state, &corvane::AppState::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
 
     corvane::MainWindow window(&state);

@@ -16,8 +16,8 @@ namespace corvane::test {
 
 namespace detail {
 template <typename T>
-QCoro::Task<void> drive(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done,
-                        QEventLoop *loop)
+QCoro::Task<void> drive(
+    QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done, QEventLoop *loop)
 {
     try {
         value->emplace(co_await std::move(task));
@@ -37,11 +37,10 @@ inline QCoro::Task<void> driveVoid(QCoro::Task<void> task, std::exception_ptr *e
     *done = true;
     loop->quit();
 }
-}  // namespace detail
+} // namespace detail
 
 // Waits for `task`, rethrowing what it threw.
-template <typename T>
-T await(QCoro::Task<T> task)
+template <typename T> T await(QCoro::Task<T> task)
 {
     bool done = false;
     std::exception_ptr error;
@@ -64,4 +63,4 @@ T await(QCoro::Task<T> task)
     }
 }
 
-}  // namespace corvane::test
+} // namespace corvane::test

@@ -8,4 +8,4 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
     return std::make_unique<QApplication>(argc, argv);
 }
-}  // namespace corvane::test
+} // namespace corvane::test

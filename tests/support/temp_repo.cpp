@@ -32,7 +32,7 @@ const QString &testHome()
     return path;
 }
 
-}  // namespace
+} // namespace
 
 QMap<QString, QString> pinnedEnvironment()
 {
@@ -59,8 +59,8 @@ std::unique_ptr<GitService> makeService()
 
 namespace {
 
-GitRun runGitIn(const QMap<QString, QString> &environment, const QString &dir, const QStringList &args,
-                const QByteArray &input)
+GitRun runGitIn(
+    const QMap<QString, QString> &environment, const QString &dir, const QStringList &args, const QByteArray &input)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -76,10 +76,10 @@ GitRun runGitIn(const QMap<QString, QString> &environment, const QString &dir, c
     process.closeWriteChannel();
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-}  // namespace
+} // namespace
 
 GitRun runGit(const QString &dir, const QStringList &args, const QByteArray &input)
 {
@@ -143,7 +143,7 @@ TempRepo &TempRepo::commit(const QString &message)
 TempRepo &TempRepo::commitStaged(const QString &message)
 {
     git({QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
-         message});
+        message});
     return *this;
 }
 
@@ -167,8 +167,7 @@ TempRepo &TempRepo::checkoutNew(const QString &name)
 
 TempRepo &TempRepo::tag(const QString &name, const QString &message)
 {
-    git({QStringLiteral("tag"), QStringLiteral("-a"), name, QStringLiteral("-m"),
-         message.isEmpty() ? name : message});
+    git({QStringLiteral("tag"), QStringLiteral("-a"), name, QStringLiteral("-m"), message.isEmpty() ? name : message});
     return *this;
 }
 
@@ -181,8 +180,7 @@ TempRepo &TempRepo::addRemote(const QString &name, const QString &url)
 QString TempRepo::git(const QStringList &args)
 {
     const GitRun run = runGit(path(), args);
-    EXPECT_EQ(run.exitCode, 0) << "git " << args.join(QLatin1Char(' ')).toStdString() << "\n"
-                               << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << "git " << args.join(QLatin1Char(' ')).toStdString() << "\n" << run.err.toStdString();
     return run.out;
 }
 
@@ -217,10 +215,10 @@ bool TempRepo::exists(const QString &relative) const
 std::unique_ptr<TempRepo> cloneOf(const TempRepo &remote)
 {
     auto repo = std::make_unique<TempRepo>(TempRepo::Kind::Empty);
-    const GitRun run = runGit(repo->path(), {QStringLiteral("clone"), QStringLiteral("-q"), remote.path(),
-                                             QStringLiteral(".")});
+    const GitRun run
+        = runGit(repo->path(), {QStringLiteral("clone"), QStringLiteral("-q"), remote.path(), QStringLiteral(".")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     return repo;
 }
 
-}  // namespace corvane::test
+} // namespace corvane::test

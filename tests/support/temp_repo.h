@@ -51,12 +51,12 @@ public:
     TempRepo &remove(const QString &relative);
     TempRepo &add(const QString &relative);
     TempRepo &addAll();
-    TempRepo &commit(const QString &message);       // `add -A` then commit
+    TempRepo &commit(const QString &message); // `add -A` then commit
     TempRepo &commitStaged(const QString &message); // commit what is staged
-    TempRepo &branch(const QString &name);          // create, stay
-    TempRepo &checkout(const QString &name);        // switch
-    TempRepo &checkoutNew(const QString &name);     // switch -c
-    TempRepo &tag(const QString &name, const QString &message = {});  // annotated
+    TempRepo &branch(const QString &name); // create, stay
+    TempRepo &checkout(const QString &name); // switch
+    TempRepo &checkoutNew(const QString &name); // switch -c
+    TempRepo &tag(const QString &name, const QString &message = {}); // annotated
     TempRepo &addRemote(const QString &name, const QString &url);
     TempRepo &addRemote(const QString &name, const TempRepo &remote) { return addRemote(name, remote.path()); }
 
@@ -65,8 +65,8 @@ public:
     // Runs git and returns everything, never failing the test.
     GitRun tryGit(const QStringList &args, const QByteArray &input = {});
 
-    QString head();                   // full hash of HEAD
-    QString rev(const QString &ref);  // full hash of ref
+    QString head(); // full hash of HEAD
+    QString rev(const QString &ref); // full hash of ref
     QByteArray read(const QString &relative) const;
     bool exists(const QString &relative) const;
 
@@ -77,4 +77,4 @@ private:
 // A fresh clone of `remote` (a bare TempRepo) in its own temporary folder.
 std::unique_ptr<TempRepo> cloneOf(const TempRepo &remote);
 
-}  // namespace corvane::test
+} // namespace corvane::test

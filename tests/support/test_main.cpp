@@ -14,7 +14,7 @@ __attribute__((weak)) std::unique_ptr<QCoreApplication> makeApplication(int &arg
 {
     return std::make_unique<QCoreApplication>(argc, argv);
 }
-}  // namespace corvane::test
+} // namespace corvane::test
 
 int main(int argc, char **argv)
 {

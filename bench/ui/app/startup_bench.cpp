@@ -11,10 +11,10 @@
 // CORVANE_BENCH_REPO=<path> measures that repository instead of the
 // generated 20,000-file one.
 
-#include "core/app/legal_documents.h"
-#include "core/app/onboarding_store.h"
 #include "bench/support/big_repository.h"
 #include "bench/support/run_task.h"
+#include "core/app/legal_documents.h"
+#include "core/app/onboarding_store.h"
 #include "core/git/git_service.h"
 #include "core/git/snapshot.h"
 
@@ -43,8 +43,8 @@ void prepareSettings(const QString &folder, const QString &repository)
     QFile consent(folder + QStringLiteral("/consent.json"));
     if (!consent.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write consent.json");
-    consent.write(corvane::OnboardingStore::encodeRecord(QString::fromLatin1(corvane::LegalDocuments::currentRevision),
-                                                          QDateTime::currentDateTimeUtc()));
+    consent.write(corvane::OnboardingStore::encodeRecord(
+        QString::fromLatin1(corvane::LegalDocuments::currentRevision), QDateTime::currentDateTimeUtc()));
     QFile settings(folder + QStringLiteral("/settings.json"));
     if (!settings.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write settings.json");
@@ -109,7 +109,7 @@ double rawSnapshotMs(const QString &repository)
     const auto commands = corvane::snapshot::loadCommands({});
     auto run = [&](const QStringList &args) {
         auto *process = new QProcess;
-        QStringList full{QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository};
+        QStringList full {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository};
         full += args;
         process->start(QStringLiteral("git"), full);
         return process;
@@ -136,7 +136,7 @@ void measureStartup(benchmark::State &state, const QString &repository)
 {
     QTemporaryDir settings;
     prepareSettings(settings.path(), repository);
-    startOnce(settings.path());  // warm the page cache like a second start of the day
+    startOnce(settings.path()); // warm the page cache like a second start of the day
     double firstFrame = 0, shown = 0, raw = 0;
     long rss = 0, stall = 0;
     int runs = 0;
@@ -176,4 +176,4 @@ void CorvaneStartupHuge(benchmark::State &state)
 }
 BENCHMARK(CorvaneStartupHuge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // Painting the branch graph: the view repaints its rows (lines, nodes and
 // each row's text block) whenever it scrolls, resizes or the theme changes.
 // A full repaint of the 60 rows of a long history has one frame, 16 ms.
-#include "ui/views/graph_view.h"
 #include "ui/common/theme.h"
+#include "ui/views/graph_view.h"
 
 #include <QImage>
 #include <QPainter>

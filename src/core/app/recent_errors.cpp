@@ -8,10 +8,10 @@ namespace corvane {
 
 void appendRecentError(QList<RecentError> &errors, int &unseen, const QString &message, const QDateTime &now)
 {
-    errors.prepend(RecentError{now, redactCredentials(message)});
+    errors.prepend(RecentError {now, redactCredentials(message)});
     while (errors.size() > kMaxRecentErrors)
         errors.removeLast();
     unseen = std::min(unseen + 1, kMaxRecentErrors);
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -8,8 +8,8 @@ namespace corvane {
 
 // One failure the user was told about.
 struct RecentError {
-    QDateTime time;   // local time it was added
-    QString message;  // credentials removed; a key, Russian source text or git's own text
+    QDateTime time; // local time it was added
+    QString message; // credentials removed; a key, Russian source text or git's own text
 };
 
 inline constexpr int kMaxRecentErrors = 5;
@@ -17,6 +17,6 @@ inline constexpr int kMaxRecentErrors = 5;
 // Adds `message` at the front (credentials removed), keeps the newest five
 // and raises the unseen counter, which never exceeds five.
 void appendRecentError(QList<RecentError> &errors, int &unseen, const QString &message,
-                       const QDateTime &now = QDateTime::currentDateTime());
+    const QDateTime &now = QDateTime::currentDateTime());
 
-}  // namespace corvane
+} // namespace corvane

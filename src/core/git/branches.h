@@ -30,4 +30,4 @@ QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(GitRunner::Ptr runner, QS
 // for HTTP(S), file URLs, local and Windows paths.
 std::optional<QString> sshHost(const QString &url);
 
-}  // namespace corvane::branches
+} // namespace corvane::branches

@@ -8,12 +8,11 @@
 
 namespace corvane::creation {
 
-QCoro::Task<InitRepositoryOutcome> initRepository(GitRunner::Ptr runner, QString repositoryPath,
-                                                  QString initialBranch, StarterFiles files,
-                                                  bool createInitialCommit);
+QCoro::Task<InitRepositoryOutcome> initRepository(
+    GitRunner::Ptr runner, QString repositoryPath, QString initialBranch, StarterFiles files, bool createInitialCommit);
 QCoro::Task<GitResult> clone(GitRunner::Ptr runner, QString url, QString parentFolder);
 QString cloneTargetPath(const QString &url, const QString &parentFolder);
 QCoro::Task<GitIdentity> globalIdentity(GitRunner::Ptr runner);
 QCoro::Task<GitResult> configureGlobalIdentity(GitRunner::Ptr runner, QString name, QString email);
 
-}  // namespace corvane::creation
+} // namespace corvane::creation

@@ -10,20 +10,20 @@ namespace corvane {
 
 // Exit codes the runner and the operations produce themselves.
 namespace exitcode {
-inline constexpr int Refused = 1;           // refusals, file-system, read and UTF-8 failures
-inline constexpr int CredentialsInUrl = 2;  // clone URL carrying a password or token
+inline constexpr int Refused = 1; // refusals, file-system, read and UTF-8 failures
+inline constexpr int CredentialsInUrl = 2; // clone URL carrying a password or token
 inline constexpr int TimedOut = 124;
-inline constexpr int NotStarted = 127;      // git missing or not startable
-}  // namespace exitcode
+inline constexpr int NotStarted = 127; // git missing or not startable
+} // namespace exitcode
 
 // The outcome of one git run. A value: copies never affect each other.
 // (`stdout`/`stderr` are macros in C, hence stdOut/stdErr.)
 struct GitResult {
-    QString stdOut;   // decoded standard output; empty in raw mode and on runner failures
-    QString stdErr;   // standard error with credentials redacted, or the runner's own message
+    QString stdOut; // decoded standard output; empty in raw mode and on runner failures
+    QString stdErr; // standard error with credentials redacted, or the runner's own message
     int exitCode = 0;
     bool truncated = false;
-    std::optional<QByteArray> stdoutBytes;  // raw mode only
+    std::optional<QByteArray> stdoutBytes; // raw mode only
 
     bool ok() const { return exitCode == 0; }
 
@@ -36,7 +36,7 @@ struct GitResult {
 
 // A partially successful repository creation: the repository exists, but a
 // later step (starter file, staging, initial commit) may have failed.
-struct GitInitResult : GitResult {};
+struct GitInitResult : GitResult { };
 
 // Raised by reads that must return data; the message is user-facing
 // (a Russian source text or git's own message).
@@ -66,4 +66,4 @@ std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes);
 // Replaces the user part of HTTP(S), SSH and git+ssh URLs by "***".
 QString redactCredentials(const QString &text);
 
-}  // namespace corvane
+} // namespace corvane

@@ -31,9 +31,9 @@ class GitRunner {
 public:
     using Ptr = std::shared_ptr<GitRunner>;
 
-    QMap<QString, QString> environment;  // laid over the inherited environment
-    std::chrono::milliseconds commandTimeout{std::chrono::seconds(120)};
-    std::chrono::milliseconds sshCheckTimeout{std::chrono::seconds(12)};
+    QMap<QString, QString> environment; // laid over the inherited environment
+    std::chrono::milliseconds commandTimeout {std::chrono::seconds(120)};
+    std::chrono::milliseconds sshCheckTimeout {std::chrono::seconds(12)};
     std::optional<QString> resolvedGitPath;
     // The last candidate, tried after every PATH entry.
     QString fallbackGitPath = QStringLiteral("/usr/bin/git");
@@ -49,8 +49,8 @@ public:
     // Like run() but with its own environment additions, time limit and
     // time-out text, and no working directory when it is empty (SSH probe).
     QCoro::Task<GitResult> runWith(QString workingDirectory, QStringList arguments,
-                                   QMap<QString, QString> extraEnvironment, std::chrono::milliseconds timeLimit,
-                                   QString timeoutMessage, RunOptions options = {});
+        QMap<QString, QString> extraEnvironment, std::chrono::milliseconds timeLimit, QString timeoutMessage,
+        RunOptions options = {});
 
     // PATH entries + "/git", then the fallback; duplicates dropped.
     QStringList gitCandidates() const;
@@ -73,4 +73,4 @@ inline const QString kNotUtf8Message = QStringLiteral(
     "Git вернул имя файла или текст не в UTF-8. Операция остановлена: такие имена пока не поддерживаются.");
 inline const QString kReadErrorPrefix = QStringLiteral("Ошибка чтения Git: ");
 
-}  // namespace corvane
+} // namespace corvane

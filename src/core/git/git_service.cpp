@@ -9,7 +9,10 @@
 
 namespace corvane {
 
-GitService::GitService() : m_runner(std::make_shared<GitRunner>()) {}
+GitService::GitService()
+    : m_runner(std::make_shared<GitRunner>())
+{
+}
 
 namespace {
 // The runner call must keep the runner alive while it is suspended.
@@ -17,57 +20,177 @@ QCoro::Task<GitResult> checkWithRunner(GitRunner::Ptr runner)
 {
     co_return co_await runner->checkGitInstallation();
 }
-}  // namespace
+} // namespace
 
-QCoro::Task<GitResult> GitService::checkGitInstallation() { return checkWithRunner(m_runner); }
+QCoro::Task<GitResult> GitService::checkGitInstallation()
+{
+    return checkWithRunner(m_runner);
+}
 
 QCoro::Task<RepositorySnapshot> GitService::load(QString repositoryPath, QStringList extraGraphRevisions)
 {
     return snapshot::load(m_runner, std::move(repositoryPath), std::move(extraGraphRevisions));
 }
 
-QCoro::Task<GitResult> GitService::stageFile(QString r, QString path) { return worktree::stageFile(m_runner, std::move(r), std::move(path)); }
-QCoro::Task<GitResult> GitService::unstageFile(QString r, QString path) { return worktree::unstageFile(m_runner, std::move(r), std::move(path)); }
-QCoro::Task<GitResult> GitService::stageAll(QString r) { return worktree::stageAll(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::unstageAll(QString r) { return worktree::unstageAll(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::commit(QString r, QString message) { return worktree::commit(m_runner, std::move(r), std::move(message)); }
-QCoro::Task<GitFileDiff> GitService::diffFile(QString r, GitChange change) { return worktree::diffFile(m_runner, std::move(r), std::move(change)); }
+QCoro::Task<GitResult> GitService::stageFile(QString r, QString path)
+{
+    return worktree::stageFile(m_runner, std::move(r), std::move(path));
+}
+QCoro::Task<GitResult> GitService::unstageFile(QString r, QString path)
+{
+    return worktree::unstageFile(m_runner, std::move(r), std::move(path));
+}
+QCoro::Task<GitResult> GitService::stageAll(QString r)
+{
+    return worktree::stageAll(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::unstageAll(QString r)
+{
+    return worktree::unstageAll(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::commit(QString r, QString message)
+{
+    return worktree::commit(m_runner, std::move(r), std::move(message));
+}
+QCoro::Task<GitFileDiff> GitService::diffFile(QString r, GitChange change)
+{
+    return worktree::diffFile(m_runner, std::move(r), std::move(change));
+}
 
-QCoro::Task<GitResult> GitService::checkout(QString r, QString b) { return branches::checkout(m_runner, std::move(r), std::move(b)); }
-QCoro::Task<GitResult> GitService::createBranch(QString r, QString n) { return branches::createBranch(m_runner, std::move(r), std::move(n)); }
-QCoro::Task<GitResult> GitService::deleteBranch(QString r, QString n) { return branches::deleteBranch(m_runner, std::move(r), std::move(n)); }
-QCoro::Task<GitResult> GitService::branchHead(QString r, QString n) { return branches::branchHead(m_runner, std::move(r), std::move(n)); }
-QCoro::Task<GitResult> GitService::merge(QString r, QString b) { return branches::merge(m_runner, std::move(r), std::move(b)); }
-QCoro::Task<GitResult> GitService::abortMerge(QString r) { return branches::abortMerge(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::continueMerge(QString r) { return branches::continueMerge(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::continueRevert(QString r) { return branches::continueRevert(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::abortRevert(QString r) { return branches::abortRevert(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::pull(QString r) { return branches::pull(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::fetch(QString r) { return branches::fetch(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::push(QString r) { return branches::push(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::forcePushWithLease(QString r) { return branches::forcePushWithLease(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::createTag(QString r, QString n, QString m) { return branches::createTag(m_runner, std::move(r), std::move(n), std::move(m)); }
-QCoro::Task<GitResult> GitService::pushTag(QString r, QString remote, QString n) { return branches::pushTag(m_runner, std::move(r), std::move(remote), std::move(n)); }
-QCoro::Task<std::optional<GitSshCheck>> GitService::checkSshRemote(QString r) { return branches::checkSshRemote(m_runner, std::move(r)); }
+QCoro::Task<GitResult> GitService::checkout(QString r, QString b)
+{
+    return branches::checkout(m_runner, std::move(r), std::move(b));
+}
+QCoro::Task<GitResult> GitService::createBranch(QString r, QString n)
+{
+    return branches::createBranch(m_runner, std::move(r), std::move(n));
+}
+QCoro::Task<GitResult> GitService::deleteBranch(QString r, QString n)
+{
+    return branches::deleteBranch(m_runner, std::move(r), std::move(n));
+}
+QCoro::Task<GitResult> GitService::branchHead(QString r, QString n)
+{
+    return branches::branchHead(m_runner, std::move(r), std::move(n));
+}
+QCoro::Task<GitResult> GitService::merge(QString r, QString b)
+{
+    return branches::merge(m_runner, std::move(r), std::move(b));
+}
+QCoro::Task<GitResult> GitService::abortMerge(QString r)
+{
+    return branches::abortMerge(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::continueMerge(QString r)
+{
+    return branches::continueMerge(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::continueRevert(QString r)
+{
+    return branches::continueRevert(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::abortRevert(QString r)
+{
+    return branches::abortRevert(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::pull(QString r)
+{
+    return branches::pull(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::fetch(QString r)
+{
+    return branches::fetch(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::push(QString r)
+{
+    return branches::push(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::forcePushWithLease(QString r)
+{
+    return branches::forcePushWithLease(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::createTag(QString r, QString n, QString m)
+{
+    return branches::createTag(m_runner, std::move(r), std::move(n), std::move(m));
+}
+QCoro::Task<GitResult> GitService::pushTag(QString r, QString remote, QString n)
+{
+    return branches::pushTag(m_runner, std::move(r), std::move(remote), std::move(n));
+}
+QCoro::Task<std::optional<GitSshCheck>> GitService::checkSshRemote(QString r)
+{
+    return branches::checkSshRemote(m_runner, std::move(r));
+}
 
-QCoro::Task<QList<GitCommit>> GitService::loadHistory(QString r, qint64 limit, qint64 skip) { return history::loadHistory(m_runner, std::move(r), limit, skip); }
-QCoro::Task<GitCommitDetails> GitService::commitDetails(QString r, QString ref) { return history::commitDetails(m_runner, std::move(r), std::move(ref)); }
-QCoro::Task<QList<GitCommitFile>> GitService::commitFiles(QString r, GitCommitDetails d, int parentIndex) { return history::commitFiles(m_runner, std::move(r), std::move(d), parentIndex); }
-QCoro::Task<GitPatch> GitService::commitFileDiff(QString r, GitCommitDetails d, GitCommitFile f, int parentIndex) { return history::commitFileDiff(m_runner, std::move(r), std::move(d), std::move(f), parentIndex); }
-QCoro::Task<GitResult> GitService::revertCommit(QString r, QString ref, std::optional<int> mainline) { return history::revertCommit(m_runner, std::move(r), std::move(ref), mainline); }
-QCoro::Task<GitResult> GitService::rollbackToCommit(QString r, QString ref) { return history::rollbackToCommit(m_runner, std::move(r), std::move(ref)); }
+QCoro::Task<QList<GitCommit>> GitService::loadHistory(QString r, qint64 limit, qint64 skip)
+{
+    return history::loadHistory(m_runner, std::move(r), limit, skip);
+}
+QCoro::Task<GitCommitDetails> GitService::commitDetails(QString r, QString ref)
+{
+    return history::commitDetails(m_runner, std::move(r), std::move(ref));
+}
+QCoro::Task<QList<GitCommitFile>> GitService::commitFiles(QString r, GitCommitDetails d, int parentIndex)
+{
+    return history::commitFiles(m_runner, std::move(r), std::move(d), parentIndex);
+}
+QCoro::Task<GitPatch> GitService::commitFileDiff(QString r, GitCommitDetails d, GitCommitFile f, int parentIndex)
+{
+    return history::commitFileDiff(m_runner, std::move(r), std::move(d), std::move(f), parentIndex);
+}
+QCoro::Task<GitResult> GitService::revertCommit(QString r, QString ref, std::optional<int> mainline)
+{
+    return history::revertCommit(m_runner, std::move(r), std::move(ref), mainline);
+}
+QCoro::Task<GitResult> GitService::rollbackToCommit(QString r, QString ref)
+{
+    return history::rollbackToCommit(m_runner, std::move(r), std::move(ref));
+}
 
-QCoro::Task<QList<GitStash>> GitService::loadStashes(QString r) { return stashes::loadStashes(m_runner, std::move(r)); }
-QCoro::Task<GitResult> GitService::saveStash(QString r, QString m, bool u) { return stashes::saveStash(m_runner, std::move(r), std::move(m), u); }
-QCoro::Task<GitResult> GitService::applyStash(QString r, GitStash s) { return stashes::applyStash(m_runner, std::move(r), std::move(s)); }
-QCoro::Task<GitResult> GitService::popStash(QString r, GitStash s) { return stashes::popStash(m_runner, std::move(r), std::move(s)); }
-QCoro::Task<GitResult> GitService::dropStash(QString r, GitStash s) { return stashes::dropStash(m_runner, std::move(r), std::move(s)); }
-QCoro::Task<GitPatch> GitService::stashDiff(QString r, GitStash s) { return stashes::stashDiff(m_runner, std::move(r), std::move(s)); }
+QCoro::Task<QList<GitStash>> GitService::loadStashes(QString r)
+{
+    return stashes::loadStashes(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::saveStash(QString r, QString m, bool u)
+{
+    return stashes::saveStash(m_runner, std::move(r), std::move(m), u);
+}
+QCoro::Task<GitResult> GitService::applyStash(QString r, GitStash s)
+{
+    return stashes::applyStash(m_runner, std::move(r), std::move(s));
+}
+QCoro::Task<GitResult> GitService::popStash(QString r, GitStash s)
+{
+    return stashes::popStash(m_runner, std::move(r), std::move(s));
+}
+QCoro::Task<GitResult> GitService::dropStash(QString r, GitStash s)
+{
+    return stashes::dropStash(m_runner, std::move(r), std::move(s));
+}
+QCoro::Task<GitPatch> GitService::stashDiff(QString r, GitStash s)
+{
+    return stashes::stashDiff(m_runner, std::move(r), std::move(s));
+}
 
-QCoro::Task<InitRepositoryOutcome> GitService::initRepository(QString r, QString b, StarterFiles f, bool c) { return creation::initRepository(m_runner, std::move(r), std::move(b), std::move(f), c); }
-QCoro::Task<GitResult> GitService::clone(QString url, QString parent) { return creation::clone(m_runner, std::move(url), std::move(parent)); }
-QString GitService::cloneTargetPath(const QString &url, const QString &parent) { return creation::cloneTargetPath(url, parent); }
-QCoro::Task<GitIdentity> GitService::globalIdentity() { return creation::globalIdentity(m_runner); }
-QCoro::Task<GitResult> GitService::configureGlobalIdentity(QString n, QString e) { return creation::configureGlobalIdentity(m_runner, std::move(n), std::move(e)); }
+QCoro::Task<InitRepositoryOutcome> GitService::initRepository(QString r, QString b, StarterFiles f, bool c)
+{
+    return creation::initRepository(m_runner, std::move(r), std::move(b), std::move(f), c);
+}
+QCoro::Task<GitResult> GitService::clone(QString url, QString parent)
+{
+    return creation::clone(m_runner, std::move(url), std::move(parent));
+}
+QString GitService::cloneTargetPath(const QString &url, const QString &parent)
+{
+    return creation::cloneTargetPath(url, parent);
+}
+QCoro::Task<GitIdentity> GitService::globalIdentity()
+{
+    return creation::globalIdentity(m_runner);
+}
+QCoro::Task<GitResult> GitService::configureGlobalIdentity(QString n, QString e)
+{
+    return creation::configureGlobalIdentity(m_runner, std::move(n), std::move(e));
+}
 
-}  // namespace corvane
+} // namespace corvane

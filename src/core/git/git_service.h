@@ -54,7 +54,7 @@ public:
     QCoro::Task<GitResult> stageAll(QString repositoryPath);
     QCoro::Task<GitResult> unstageAll(QString repositoryPath);
     QCoro::Task<GitResult> commit(QString repositoryPath, QString message);
-    QCoro::Task<GitFileDiff> diffFile(QString repositoryPath, GitChange change);  // raises
+    QCoro::Task<GitFileDiff> diffFile(QString repositoryPath, GitChange change); // raises
 
     // --- branches, remotes, tags -------------------------------------------
     QCoro::Task<GitResult> checkout(QString repositoryPath, QString branch);
@@ -75,33 +75,33 @@ public:
     QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(QString repositoryPath);
 
     // --- history -----------------------------------------------------------
-    QCoro::Task<QList<GitCommit>> loadHistory(QString repositoryPath, qint64 limit, qint64 skip);  // raises
-    QCoro::Task<GitCommitDetails> commitDetails(QString repositoryPath, QString reference);      // raises
+    QCoro::Task<QList<GitCommit>> loadHistory(QString repositoryPath, qint64 limit, qint64 skip); // raises
+    QCoro::Task<GitCommitDetails> commitDetails(QString repositoryPath, QString reference); // raises
     QCoro::Task<QList<GitCommitFile>> commitFiles(QString repositoryPath, GitCommitDetails details,
-                                                  int parentIndex);  // raises
+        int parentIndex); // raises
     QCoro::Task<GitPatch> commitFileDiff(QString repositoryPath, GitCommitDetails details, GitCommitFile file,
-                                         int parentIndex);  // raises
+        int parentIndex); // raises
     QCoro::Task<GitResult> revertCommit(QString repositoryPath, QString reference, std::optional<int> mainline);
     QCoro::Task<GitResult> rollbackToCommit(QString repositoryPath, QString reference);
 
     // --- stashes -----------------------------------------------------------
-    QCoro::Task<QList<GitStash>> loadStashes(QString repositoryPath);  // raises
+    QCoro::Task<QList<GitStash>> loadStashes(QString repositoryPath); // raises
     QCoro::Task<GitResult> saveStash(QString repositoryPath, QString message, bool includeUntracked);
     QCoro::Task<GitResult> applyStash(QString repositoryPath, GitStash stash);
     QCoro::Task<GitResult> popStash(QString repositoryPath, GitStash stash);
     QCoro::Task<GitResult> dropStash(QString repositoryPath, GitStash stash);
-    QCoro::Task<GitPatch> stashDiff(QString repositoryPath, GitStash stash);  // raises
+    QCoro::Task<GitPatch> stashDiff(QString repositoryPath, GitStash stash); // raises
 
     // --- repository creation -----------------------------------------------
-    QCoro::Task<InitRepositoryOutcome> initRepository(QString repositoryPath, QString initialBranch,
-                                                      StarterFiles files, bool createInitialCommit);
+    QCoro::Task<InitRepositoryOutcome> initRepository(
+        QString repositoryPath, QString initialBranch, StarterFiles files, bool createInitialCommit);
     QCoro::Task<GitResult> clone(QString url, QString parentFolder);
     static QString cloneTargetPath(const QString &url, const QString &parentFolder);
-    QCoro::Task<GitIdentity> globalIdentity();  // raises
+    QCoro::Task<GitIdentity> globalIdentity(); // raises
     QCoro::Task<GitResult> configureGlobalIdentity(QString name, QString email);
 
 private:
     GitRunner::Ptr m_runner;
 };
 
-}  // namespace corvane
+} // namespace corvane

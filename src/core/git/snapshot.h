@@ -51,4 +51,4 @@ QList<GitTag> parseTags(const QString &output);
 // Only exact 40-digit lower-case hashes are kept.
 QStringList acceptedGraphRevisions(const QStringList &revisions);
 
-}  // namespace corvane::snapshot
+} // namespace corvane::snapshot

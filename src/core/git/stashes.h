@@ -16,4 +16,4 @@ QCoro::Task<GitPatch> stashDiff(GitRunner::Ptr runner, QString repositoryPath, G
 
 QList<GitStash> parseStashList(const QString &output);
 
-}  // namespace corvane::stashes
+} // namespace corvane::stashes

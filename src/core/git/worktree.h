@@ -21,4 +21,4 @@ QCoro::Task<bool> hasHead(GitRunner::Ptr runner, QString repositoryPath);
 // symbolic link, too large, binary). Throws GitError on other I/O failures.
 QString untrackedFileDiff(const QString &repositoryPath, const QString &path);
 
-}  // namespace corvane::worktree
+} // namespace corvane::worktree

@@ -15,36 +15,31 @@ using Mat3 = std::array<Vec3, 3>;
 Vec3 mul(const Mat3 &m, const Vec3 &v)
 {
     return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
-            m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
+        m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
-constexpr Mat3 kSrgbToXyz{{{0.41233895, 0.35762064, 0.18051042},
-                           {0.2126, 0.7152, 0.0722},
-                           {0.01932141, 0.11916382, 0.95034478}}};
-constexpr Mat3 kXyzToSrgb{{{3.2413774792388685, -1.5376652402851851, -0.49885366846268053},
-                           {-0.9691452513005321, 1.8758853451067872, 0.04156585616912061},
-                           {0.05562093689691305, -0.20395524564742123, 1.0571799111220335}}};
-constexpr Mat3 kXyzToCam16{{{0.401288, 0.650173, -0.051461},
-                            {-0.250268, 1.204414, 0.045854},
-                            {-0.002079, 0.048952, 0.953127}}};
-constexpr Mat3 kCam16ToXyz{{{1.8620678, -1.0112547, 0.14918678},
-                            {0.38752654, 0.62144744, -0.00897398},
-                            {-0.01584150, -0.03412294, 1.0499644}}};
-constexpr Vec3 kWhitePoint{95.047, 100.0, 108.883};
+constexpr Mat3 kSrgbToXyz {
+    {{0.41233895, 0.35762064, 0.18051042}, {0.2126, 0.7152, 0.0722}, {0.01932141, 0.11916382, 0.95034478}}};
+constexpr Mat3 kXyzToSrgb {{{3.2413774792388685, -1.5376652402851851, -0.49885366846268053},
+    {-0.9691452513005321, 1.8758853451067872, 0.04156585616912061},
+    {0.05562093689691305, -0.20395524564742123, 1.0571799111220335}}};
+constexpr Mat3 kXyzToCam16 {
+    {{0.401288, 0.650173, -0.051461}, {-0.250268, 1.204414, 0.045854}, {-0.002079, 0.048952, 0.953127}}};
+constexpr Mat3 kCam16ToXyz {{{1.8620678, -1.0112547, 0.14918678}, {0.38752654, 0.62144744, -0.00897398},
+    {-0.01584150, -0.03412294, 1.0499644}}};
+constexpr Vec3 kWhitePoint {95.047, 100.0, 108.883};
 
 double linearized(int component)
 {
     const double normalized = component / 255.0;
-    const double linear =
-        normalized <= 0.040449936 ? normalized / 12.92 : std::pow((normalized + 0.055) / 1.055, 2.4);
+    const double linear = normalized <= 0.040449936 ? normalized / 12.92 : std::pow((normalized + 0.055) / 1.055, 2.4);
     return linear * 100.0;
 }
 
 int delinearized(double component)
 {
     const double normalized = component / 100.0;
-    const double value =
-        normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double value = normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return std::clamp(static_cast<int>(std::lround(value * 255.0)), 0, 255);
 }
 
@@ -63,12 +58,18 @@ double labInvF(double ft)
     return ft3 > e ? ft3 : (116 * ft - 16) / kappa;
 }
 
-double yFromLstar(double lstar) { return 100.0 * labInvF((lstar + 16.0) / 116.0); }
-double lstarFromY(double y) { return 116.0 * labF(y / 100.0) - 16.0; }
+double yFromLstar(double lstar)
+{
+    return 100.0 * labInvF((lstar + 16.0) / 116.0);
+}
+double lstarFromY(double y)
+{
+    return 116.0 * labF(y / 100.0) - 16.0;
+}
 
 Vec3 xyzFromArgb(Argb argb)
 {
-    const Vec3 linear{linearized((argb >> 16) & 0xFF), linearized((argb >> 8) & 0xFF), linearized(argb & 0xFF)};
+    const Vec3 linear {linearized((argb >> 16) & 0xFF), linearized((argb >> 8) & 0xFF), linearized(argb & 0xFF)};
     return mul(kSrgbToXyz, linear);
 }
 
@@ -86,9 +87,9 @@ struct ViewingConditions {
 
     static ViewingConditions make()
     {
-        ViewingConditions vc{};
+        ViewingConditions vc {};
         const double adaptingLuminance = (200.0 / kPi) * yFromLstar(50.0) / 100.0;
-        const double f = 1.0;  // average surround
+        const double f = 1.0; // average surround
         vc.c = 0.69;
         vc.nc = f;
         const Vec3 rgbW = mul(kXyzToCam16, kWhitePoint);
@@ -163,8 +164,8 @@ Vec3 xyzFromCam(double hue, double chroma, double j)
     const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
     const double a = gamma * hCos;
     const double b = gamma * hSin;
-    const Vec3 rgbA{(460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0, (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0,
-                    (460.0 * p2 - 220.0 * a - 6300.0 * b) / 1403.0};
+    const Vec3 rgbA {(460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0, (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0,
+        (460.0 * p2 - 220.0 * a - 6300.0 * b) / 1403.0};
     Vec3 rgbF;
     for (int i = 0; i < 3; ++i) {
         const double base = std::max(0.0, 27.13 * std::abs(rgbA[i]) / (400.0 - std::abs(rgbA[i])));
@@ -177,7 +178,7 @@ Vec3 xyzFromCam(double hue, double chroma, double j)
 Argb argbFromLinear(const Vec3 &linear)
 {
     return 0xFF000000u | (Argb(delinearized(linear[0])) << 16) | (Argb(delinearized(linear[1])) << 8)
-           | Argb(delinearized(linear[2]));
+        | Argb(delinearized(linear[2]));
 }
 
 // The J at which (hue, chroma) reaches the luminance `targetY`: Y grows with J.
@@ -203,7 +204,7 @@ bool inGamut(const Vec3 &linear)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 double lstarFromArgb(Argb argb)
 {
@@ -247,14 +248,14 @@ Argb Hct::toArgb(double hue, double chroma, double tone)
 ColorScheme ColorScheme::fromSeed(Argb seed, bool dark)
 {
     const Hct hct = Hct::fromArgb(seed);
-    const TonalPalette a1{hct.hue, std::max(48.0, hct.chroma)};
-    const TonalPalette a2{hct.hue, 16.0};
-    const TonalPalette a3{std::fmod(hct.hue + 60.0, 360.0), 24.0};
-    const TonalPalette n1{hct.hue, 4.0};
-    const TonalPalette n2{hct.hue, 8.0};
-    const TonalPalette err{25.0, 84.0};
+    const TonalPalette a1 {hct.hue, std::max(48.0, hct.chroma)};
+    const TonalPalette a2 {hct.hue, 16.0};
+    const TonalPalette a3 {std::fmod(hct.hue + 60.0, 360.0), 24.0};
+    const TonalPalette n1 {hct.hue, 4.0};
+    const TonalPalette n2 {hct.hue, 8.0};
+    const TonalPalette err {25.0, 84.0};
 
-    ColorScheme s{};
+    ColorScheme s {};
     s.dark = dark;
     auto pick = [dark](double light, double darkTone) { return dark ? darkTone : light; };
     s.primary = a1.tone(pick(40, 80));
@@ -294,4 +295,4 @@ ColorScheme ColorScheme::fromSeed(Argb seed, bool dark)
     return s;
 }
 
-}  // namespace corvane
+} // namespace corvane

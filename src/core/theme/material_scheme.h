@@ -39,8 +39,7 @@ struct ColorScheme {
     Argb error, onError, errorContainer, onErrorContainer;
     Argb background, onBackground;
     Argb surface, onSurface, surfaceVariant, onSurfaceVariant;
-    Argb surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
-        surfaceContainerHighest;
+    Argb surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh, surfaceContainerHighest;
     Argb outline, outlineVariant, shadow, scrim;
     Argb inverseSurface, onInverseSurface, inversePrimary;
 
@@ -49,4 +48,4 @@ struct ColorScheme {
 
 inline constexpr Argb kSeedColor = 0xFF9B87F5;
 
-}  // namespace corvane
+} // namespace corvane

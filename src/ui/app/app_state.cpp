@@ -5,13 +5,13 @@
 #include "core/app/onboarding_store.h"
 #include "core/app/recent_repositories.h"
 #include "core/search/hosting_search_service.h"
+#include "ui/common/ui_text.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/flow_dialogs.h"
-#include "ui/views/graph_view.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/licenses.h"
 #include "ui/dialogs/stash_dialog.h"
-#include "ui/common/ui_text.h"
+#include "ui/views/graph_view.h"
 
 #include <QDir>
 

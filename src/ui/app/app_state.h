@@ -149,7 +149,7 @@ private:
     void afterNextFrame(std::function<void()> work);
     struct LoadedRepository {
         std::optional<RepositorySnapshot> snapshot;
-        QString failure;  // shown to the user when there is no snapshot
+        QString failure; // shown to the user when there is no snapshot
     };
     // The snapshot of `path` with its deleted branches in the graph.
     QCoro::Task<LoadedRepository> loadRepository(QString path);
@@ -174,4 +174,4 @@ private:
     QPointer<QWidget> m_dialogParent;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -2,12 +2,12 @@
 
 #include "ui/app/app_state.h"
 #include "ui/app/placeholder_window.h"
-#include "ui/views/dashboard.h"
 #include "ui/common/icons.h"
-#include "ui/views/sidebar.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
+#include "ui/views/dashboard.h"
+#include "ui/views/sidebar.h"
 #include "ui/views/welcome.h"
 
 #include <QApplication>

@@ -88,4 +88,4 @@ private:
 // The platform's own brightness, read from its theme.
 bool platformPrefersDark();
 
-}  // namespace corvane
+} // namespace corvane

@@ -5,7 +5,8 @@
 
 namespace corvane {
 
-PlaceholderWindow::PlaceholderWindow(QWidget *parent) : QWidget(parent)
+PlaceholderWindow::PlaceholderWindow(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("placeholder"));
     setWindowTitle(QStringLiteral("Corvane"));
@@ -21,4 +22,4 @@ PlaceholderWindow::PlaceholderWindow(QWidget *parent) : QWidget(parent)
     resize(1100, 760);
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -10,4 +10,4 @@ public:
     explicit PlaceholderWindow(QWidget *parent = nullptr);
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -13,31 +13,69 @@ namespace {
 
 const QHash<QString, char16_t> &codepoints()
 {
-    static const QHash<QString, char16_t> table{
-        {"inventory_2", 0xe1a1},   {"account_tree", 0xe97a},  {"download", 0xf090},
-        {"refresh", 0xe5d5},       {"cloud_sync", 0xeb5a},    {"call_split", 0xe0b6},
-        {"note", 0xe06f},          {"sync", 0xe627},          {"arrow_downward", 0xe5db},
-        {"arrow_upward", 0xe5d8},  {"check_circle", 0xe86c},  {"error", 0xe000},
-        {"merge_type", 0xe252},    {"merge", 0xeb98},         {"visibility", 0xe8f4},
-        {"folder_open", 0xe2c8},   {"folder", 0xe2c7},        {"add", 0xe145},
-        {"link", 0xe157},          {"local_offer", 0xe54e},   {"sell", 0xf05b},
-        {"close", 0xe5cd},         {"settings", 0xe8b8},      {"search", 0xe8b6},
-        {"undo", 0xe166},          {"content_copy", 0xe14d},  {"difference", 0xeb7d},
-        {"description", 0xe873},   {"chevron_right", 0xe5cc}, {"key", 0xe73c},
-        {"desktop_windows", 0xe30c}, {"fiber_manual_record", 0xe061}, {"circle", 0xef4a},
-        {"open_in_new", 0xe89e},   {"history", 0xe889},       {"commit", 0xeaf5},
-        {"menu", 0xe5d2},          {"check", 0xe5ca},         {"add_circle", 0xe147},
-        {"create_new_folder", 0xe2cc}, {"travel_explore", 0xe2db}, {"tag", 0xe9ef},
-        {"edit", 0xe3c9},          {"warning", 0xe002},       {"info", 0xe88e},
-        {"keyboard", 0xe312},      {"person", 0xe7fd},        {"lock_reset", 0xeade},
-        {"restore", 0xe8b3},       {"more_vert", 0xe5d4},     {"delete", 0xe872},
+    static const QHash<QString, char16_t> table {
+        {"inventory_2", 0xe1a1},
+        {"account_tree", 0xe97a},
+        {"download", 0xf090},
+        {"refresh", 0xe5d5},
+        {"cloud_sync", 0xeb5a},
+        {"call_split", 0xe0b6},
+        {"note", 0xe06f},
+        {"sync", 0xe627},
+        {"arrow_downward", 0xe5db},
+        {"arrow_upward", 0xe5d8},
+        {"check_circle", 0xe86c},
+        {"error", 0xe000},
+        {"merge_type", 0xe252},
+        {"merge", 0xeb98},
+        {"visibility", 0xe8f4},
+        {"folder_open", 0xe2c8},
+        {"folder", 0xe2c7},
+        {"add", 0xe145},
+        {"link", 0xe157},
+        {"local_offer", 0xe54e},
+        {"sell", 0xf05b},
+        {"close", 0xe5cd},
+        {"settings", 0xe8b8},
+        {"search", 0xe8b6},
+        {"undo", 0xe166},
+        {"content_copy", 0xe14d},
+        {"difference", 0xeb7d},
+        {"description", 0xe873},
+        {"chevron_right", 0xe5cc},
+        {"key", 0xe73c},
+        {"desktop_windows", 0xe30c},
+        {"fiber_manual_record", 0xe061},
+        {"circle", 0xef4a},
+        {"open_in_new", 0xe89e},
+        {"history", 0xe889},
+        {"commit", 0xeaf5},
+        {"menu", 0xe5d2},
+        {"check", 0xe5ca},
+        {"add_circle", 0xe147},
+        {"create_new_folder", 0xe2cc},
+        {"travel_explore", 0xe2db},
+        {"tag", 0xe9ef},
+        {"edit", 0xe3c9},
+        {"warning", 0xe002},
+        {"info", 0xe88e},
+        {"keyboard", 0xe312},
+        {"person", 0xe7fd},
+        {"lock_reset", 0xeade},
+        {"restore", 0xe8b3},
+        {"more_vert", 0xe5d4},
+        {"delete", 0xe872},
     };
     return table;
 }
 
 class GlyphEngine : public QIconEngine {
 public:
-    GlyphEngine(QString glyph, QColor color) : m_glyph(std::move(glyph)), m_color(std::move(color)) {}
+    GlyphEngine(QString glyph, QColor color)
+        : m_glyph(std::move(glyph))
+        , m_color(std::move(color))
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -69,7 +107,7 @@ private:
     QColor m_color;
 };
 
-}  // namespace
+} // namespace
 
 QString materialIconFamily()
 {
@@ -95,4 +133,4 @@ QIcon materialIcon(const QString &name, const QColor &color)
     return QIcon(new GlyphEngine(glyph, color));
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -85,7 +85,7 @@ void crossFade(QWidget *window, const QPixmap &before)
     fade->start();
 }
 
-}  // namespace
+} // namespace
 
 QString cssColor(const QColor &color)
 {
@@ -124,45 +124,55 @@ QString Theme::styleSheet() const
     const QString hover = cssColor(withAlpha(color(s.primary), 0.08));
     const QString pressed = cssColor(withAlpha(color(s.primary), 0.14));
     QString css;
-    css += QStringLiteral("QWidget#page, QScrollArea#page > QWidget > QWidget { background: %1; }\n").arg(cssColor(page));
+    css += QStringLiteral("QWidget#page, QScrollArea#page > QWidget > QWidget { background: %1; }\n")
+               .arg(cssColor(page));
     css += QStringLiteral("QFrame[card=\"true\"] { background: %1; border: 1px solid %2; border-radius: 18px; }\n")
                .arg(cssColor(card), cssColor(withAlpha(color(s.outlineVariant), 0.35)));
-    css += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit[field=\"true\"] { background: %1; color: %2; border: none;"
-                          " border-radius: 12px; padding: 12px 14px; selection-background-color: %3; }\n")
+    css += QStringLiteral(
+        "QLineEdit, QPlainTextEdit, QTextEdit[field=\"true\"] { background: %1; color: %2; border: none;"
+        " border-radius: 12px; padding: 12px 14px; selection-background-color: %3; }\n")
                .arg(cssColor(field), onSurface, primary);
     css += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus { border-bottom: 2px solid %1; }\n").arg(primary);
     css += QStringLiteral("QLineEdit:disabled { color: %1; }\n").arg(disabledText);
     // Buttons: filled, tonal, outlined, text, icon.
-    css += QStringLiteral("QPushButton { border-radius: 18px; padding: 8px 18px; min-height: 20px; font-weight: 600; }\n");
+    css += QStringLiteral(
+        "QPushButton { border-radius: 18px; padding: 8px 18px; min-height: 20px; font-weight: 600; }\n");
     css += QStringLiteral("QPushButton[variant=\"filled\"] { background: %1; color: %2; border: none; }\n"
                           "QPushButton[variant=\"filled\"]:hover { background: %3; }\n")
                .arg(primary, onPrimary, cssColor(color(s.primary).lighter(108)));
     css += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; border: none; }\n")
                .arg(cssColor(color(s.secondaryContainer)), cssColor(color(s.onSecondaryContainer)));
-    css += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2; }\n")
+    css += QStringLiteral(
+        "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2; }\n")
                .arg(primary, outline);
-    css += QStringLiteral("QPushButton[variant=\"text\"] { background: transparent; color: %1; border: none; padding: 8px 12px; }\n")
+    css += QStringLiteral(
+        "QPushButton[variant=\"text\"] { background: transparent; color: %1; border: none; padding: 8px 12px; }\n")
                .arg(primary);
     css += QStringLiteral("QPushButton[variant=\"outlined\"]:hover, QPushButton[variant=\"text\"]:hover,"
                           " QToolButton:hover { background: %1; }\n"
                           "QPushButton:pressed, QToolButton:pressed { background: %2; }\n")
                .arg(hover, pressed);
-    css += QStringLiteral("QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled, QPushButton[variant=\"tonal\"]:disabled"
-                          " { background: %1; color: %2; border: none; }\n"
-                          "QPushButton[variant=\"text\"]:disabled, QPushButton[variant=\"outlined\"]:disabled"
-                          " { background: transparent; color: %2; }\n")
+    css += QStringLiteral(
+        "QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled, QPushButton[variant=\"tonal\"]:disabled"
+        " { background: %1; color: %2; border: none; }\n"
+        "QPushButton[variant=\"text\"]:disabled, QPushButton[variant=\"outlined\"]:disabled"
+        " { background: transparent; color: %2; }\n")
                .arg(disabledFill, disabledText);
-    css += QStringLiteral("QPushButton:focus, QToolButton:focus { outline: none; border: 2px solid %1; }\n").arg(primary);
-    css += QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 18px; padding: 6px; }\n");
+    css += QStringLiteral("QPushButton:focus, QToolButton:focus { outline: none; border: 2px solid %1; }\n")
+               .arg(primary);
+    css += QStringLiteral(
+        "QToolButton { background: transparent; border: none; border-radius: 18px; padding: 6px; }\n");
     // Text roles.
     css += QStringLiteral("QLabel[role=\"headline\"] { font-size: 26pt; font-weight: 800; }\n");
     css += QStringLiteral("QLabel[role=\"title\"] { font-size: 16pt; font-weight: 700; }\n");
     css += QStringLiteral("QLabel[role=\"caption\"] { font-size: 9pt; color: %1; }\n")
                .arg(cssColor(color(s.onSurfaceVariant)));
-    css += QStringLiteral("QLabel[role=\"section\"] { font-size: 10pt; font-weight: 700; letter-spacing: 1.1px; color: %1; }\n")
+    css += QStringLiteral(
+        "QLabel[role=\"section\"] { font-size: 10pt; font-weight: 700; letter-spacing: 1.1px; color: %1; }\n")
                .arg(cssColor(color(s.onSurfaceVariant)));
     css += QStringLiteral("QLabel[role=\"error\"] { color: %1; }\n").arg(cssColor(color(s.error)));
-    css += QStringLiteral("QToolTip { color: %1; background: %2; border: none; padding: 4px 8px; border-radius: 4px; }\n")
+    css += QStringLiteral(
+        "QToolTip { color: %1; background: %2; border: none; padding: 4px 8px; border-radius: 4px; }\n")
                .arg(cssColor(color(s.onInverseSurface)), cssColor(color(s.inverseSurface)));
     css += QStringLiteral("QDialog { background: %1; }\n").arg(cssColor(color(s.surfaceContainerHigh)));
     return css;
@@ -218,4 +228,4 @@ void setTextRole(QWidget *label, const char *role)
     label->style()->polish(label);
 }
 
-}  // namespace corvane
+} // namespace corvane

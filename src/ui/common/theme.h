@@ -37,10 +37,10 @@ double textScaleFactor();
 void setTextScaleFactor(double factor);
 
 // Widget roles used by the style sheet.
-void markCard(QWidget *widget);                            // rounded card
-void setButtonVariant(QWidget *button, const char *variant);  // filled, outlined, text, tonal, icon
-void setTextRole(QWidget *label, const char *role);           // e.g. "title", "caption", "error"
+void markCard(QWidget *widget); // rounded card
+void setButtonVariant(QWidget *button, const char *variant); // filled, outlined, text, tonal, icon
+void setTextRole(QWidget *label, const char *role); // e.g. "title", "caption", "error"
 
 QString cssColor(const QColor &color);
 
-}  // namespace corvane
+} // namespace corvane

@@ -14,4 +14,4 @@ QString uiChoose(const QString &ru, const QString &uk, const QString &en)
     return setupText(AppLanguage::fromFlags(AppLanguage::englishFlag(), AppLanguage::ukrainianFlag()), ru, uk, en);
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -10,4 +10,4 @@ QString uiText(const QString &keyOrSource);
 // One of three inline texts, by the current interface language.
 QString uiChoose(const QString &ru, const QString &uk, const QString &en);
 
-}  // namespace corvane
+} // namespace corvane

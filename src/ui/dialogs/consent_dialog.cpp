@@ -1,10 +1,10 @@
 #include "ui/dialogs/consent_dialog.h"
 
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
 #include "ui/dialogs/dialog_parts.h"
 #include "ui/dialogs/link_rows.h"
 #include "ui/dialogs/onboarding_dialogs.h"
-#include "ui/common/theme.h"
-#include "ui/common/ui_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "ui/dialogs/dialogs.h"
 
 #include "ui/dialogs/author_and_branch_dialogs.h"
-#include "ui/views/diff_view.h"
-#include "ui/views/error_log.h"
 #include "ui/dialogs/keyboard_help.h"
 #include "ui/dialogs/licenses.h"
 #include "ui/dialogs/onboarding_dialogs.h"
+#include "ui/views/diff_view.h"
+#include "ui/views/error_log.h"
 
 namespace corvane {
 

@@ -20,20 +20,20 @@ namespace corvane {
 // Title, optional plain detail, message; "Cancel" and a tonal confirm button
 // with the initial focus. True only when confirmed.
 QCoro::Task<bool> confirmFeatureAction(QPointer<QWidget> parent, QString title, QString message, QString confirm,
-                                       std::optional<QString> detail = std::nullopt);
+    std::optional<QString> detail = std::nullopt);
 
 // Two-button question: `keep` (text) and `confirm` (`confirmVariant`,
 // initial focus). True only when confirmed.
-QCoro::Task<bool> askToProceed(QPointer<QWidget> parent, QString title, QString message, QString keep,
-                               QString confirm, const char *confirmVariant, QString objectName);
+QCoro::Task<bool> askToProceed(QPointer<QWidget> parent, QString title, QString message, QString keep, QString confirm,
+    const char *confirmVariant, QString objectName);
 
 // Branch to merge into `currentBranch`; Merge is disabled unless `clean`.
-QCoro::Task<std::optional<QString>> chooseBranchToMerge(QPointer<QWidget> parent, QStringList candidates,
-                                                        QString currentBranch, bool clean);
+QCoro::Task<std::optional<QString>> chooseBranchToMerge(
+    QPointer<QWidget> parent, QStringList candidates, QString currentBranch, bool clean);
 
 struct NewTag {
     QString name;
-    QString description;  // the name when left blank
+    QString description; // the name when left blank
 };
 QCoro::Task<std::optional<NewTag>> askForNewTag(QPointer<QWidget> parent, QString currentBranch);
 
@@ -41,7 +41,7 @@ struct TagToPublish {
     QString tag;
     QString remote;
 };
-QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(QPointer<QWidget> parent, QStringList tags,
-                                                            QStringList remotes, QString preselectedRemote);
+QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
+    QPointer<QWidget> parent, QStringList tags, QStringList remotes, QString preselectedRemote);
 
-}  // namespace corvane
+} // namespace corvane

@@ -44,9 +44,10 @@ QPushButton *enclosingButton(QWidget *widget)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-KeyboardDialog::KeyboardDialog(QWidget *parent) : QDialog(parent)
+KeyboardDialog::KeyboardDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setModal(true);
     auto *outer = new QVBoxLayout(this);
@@ -96,8 +97,8 @@ void KeyboardDialog::setContent(QWidget *content)
         m_body->addWidget(content, 1);
 }
 
-QPushButton *KeyboardDialog::addAction(const QString &text, const char *variant, std::function<void()> onPress,
-                                       bool initialFocus)
+QPushButton *KeyboardDialog::addAction(
+    const QString &text, const char *variant, std::function<void()> onPress, bool initialFocus)
 {
     auto *button = new QPushButton(text, this);
     button->setAutoDefault(false);
@@ -202,7 +203,10 @@ struct DialogEnd {
 // object the flow holds.
 class DialogOutcome {
 public:
-    explicit DialogOutcome(QDialog *dialog) : m_dialog(dialog) {}
+    explicit DialogOutcome(QDialog *dialog)
+        : m_dialog(dialog)
+    {
+    }
 
     bool await_ready() const noexcept { return !m_dialog; }
 
@@ -239,7 +243,7 @@ private:
     bool m_gone = false;
 };
 
-}  // namespace
+} // namespace
 
 QCoro::Task<int> showDialog(QPointer<QDialog> dialog)
 {
@@ -256,4 +260,4 @@ QCoro::Task<int> showDialog(QPointer<QDialog> dialog)
     co_return end.result;
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -32,8 +32,8 @@ public:
     // Adds a button to the action row; variant is "text", "filled",
     // "outlined" or "tonal". Nothing happens on press unless `onPress` is
     // given (use accept()/reject()/done() inside it to close).
-    QPushButton *addAction(const QString &text, const char *variant, std::function<void()> onPress,
-                           bool initialFocus = false);
+    QPushButton *addAction(
+        const QString &text, const char *variant, std::function<void()> onPress, bool initialFocus = false);
     const QList<QPushButton *> &actions() const { return m_actions; }
 
     // While the guard returns false, Escape and the window's close button
@@ -67,4 +67,4 @@ private:
 // (its window closed). The dialog is deleted afterwards.
 QCoro::Task<int> showDialog(QPointer<QDialog> dialog);
 
-}  // namespace corvane
+} // namespace corvane

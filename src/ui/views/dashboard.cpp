@@ -1,12 +1,12 @@
 #include "ui/views/dashboard.h"
 
-#include "ui/views/changes_list.h"
-#include "ui/views/dashboard_cards.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
+#include "ui/views/changes_list.h"
+#include "ui/views/dashboard_cards.h"
 
 #include <QLineEdit>
 #include <QPushButton>

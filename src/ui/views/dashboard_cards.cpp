@@ -1,11 +1,11 @@
 #include "ui/views/dashboard_cards.h"
 
 #include "core/git/git_result.h"
-#include "ui/views/changes_list.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
+#include "ui/views/changes_list.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/views/dashboard_inputs.h"
 #include "ui/common/view_parts.h"
+#include "ui/views/dashboard_inputs.h"
 
 #include <QFrame>
 #include <QList>

@@ -125,7 +125,8 @@ TEST_F(Localization, SearchRateLimitsAreTranslatedByTheirLeadIn)
         {"Слишком частый поиск. Повторите через 12", "Сервис ограничил поиск. Повторите через 12"}) {
         const QString text = u8(russian) + u8(" сек.");
         // Wholly English: the Russian unit is replaced too.
-        EXPECT_EQ(AppLanguage::localize(text, Language::English), u8("Search rate limit reached. Try again in 12 seconds."));
+        EXPECT_EQ(
+            AppLanguage::localize(text, Language::English), u8("Search rate limit reached. Try again in 12 seconds."));
         EXPECT_EQ(AppLanguage::localize(text, Language::Ukrainian), text);
     }
 }

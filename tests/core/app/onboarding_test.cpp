@@ -1,7 +1,7 @@
 #include "core/app/legal_documents.h"
 #include "core/app/onboarding_store.h"
-#include "support/scoped_env.h"
 #include "support/await.h"
+#include "support/scoped_env.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "core/app/recent_repositories.h"
-#include "support/scoped_env.h"
 #include "core/app/settings_file.h"
 #include "support/await.h"
+#include "support/scoped_env.h"
 
 #include <QDir>
 #include <QFile>

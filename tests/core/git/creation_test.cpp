@@ -168,8 +168,7 @@ TEST(InitRepository, InitialCommitWithoutStarterFilesIsEmpty)
 {
     QTemporaryDir base;
     auto service = makeService();
-    const GitInitResult result
-        = created(await(service->initRepository(base.path(), QStringLiteral("main"), {}, true)));
+    const GitInitResult result = created(await(service->initRepository(base.path(), QStringLiteral("main"), {}, true)));
     ASSERT_EQ(result.exitCode, 0) << result.message().toStdString();
     EXPECT_EQ(runGit(base.path(), {QStringLiteral("log"), QStringLiteral("--format=%s")}).out,
         QStringLiteral("Initial commit\n"));

@@ -50,7 +50,7 @@ QStringList liveProcessesWith(const QByteArray &marker)
     return found;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GitCandidates, KeepsFirstSeenOrderAndAppendsFallbackOnce)
 {
@@ -123,9 +123,8 @@ TEST(GitRunner, ChildGetsNoInputNoPromptAndTheExtraEnvironment)
     EXPECT_EQ(cat.exitCode, 0);
     EXPECT_TRUE(cat.stdOut.isEmpty());
 
-    const GitResult vars =
-        runIn(*service, repo.path(),
-              {"-c", "alias.vars=!printenv GIT_TERMINAL_PROMPT CORVANE_TEST_MARK", "vars"});
+    const GitResult vars
+        = runIn(*service, repo.path(), {"-c", "alias.vars=!printenv GIT_TERMINAL_PROMPT CORVANE_TEST_MARK", "vars"});
     EXPECT_EQ(vars.stdOut, QStringLiteral("0\nmark-42\n")) << vars.exitCode << vars.stdErr.toStdString();
 }
 
@@ -135,8 +134,7 @@ TEST(GitRunner, HungCommandIsKilledWithItsWholeTree)
     auto service = makeService();
     service->setCommandTimeout(1s);
     const QByteArray marker = "599.7531";
-    const GitResult result =
-        runIn(*service, repo.path(), {"-c", "alias.hang=!sleep 599.7531; echo done", "hang"});
+    const GitResult result = runIn(*service, repo.path(), {"-c", "alias.hang=!sleep 599.7531; echo done", "hang"});
     EXPECT_EQ(result.exitCode, 124);
     EXPECT_EQ(result.stdErr, QStringLiteral("Git-команда не завершилась за 1 сек."));
     EXPECT_TRUE(result.stdOut.isEmpty());
@@ -188,7 +186,8 @@ TEST(GitRunner, OutputCapKeepsExactlyTheCap)
         bool truncated;
         qsizetype kept;
     };
-    for (const Case &c : {Case{1000, false, 1000}, Case{999, true, 999}, Case{0, true, 0}, Case{5000, false, 1000}}) {
+    for (const Case &c :
+        {Case {1000, false, 1000}, Case {999, true, 999}, Case {0, true, 0}, Case {5000, false, 1000}}) {
         RunOptions options;
         options.maxOutputBytes = c.cap;
         options.rawOutput = true;
@@ -204,7 +203,7 @@ TEST(GitRunner, OutputCapKeepsExactlyTheCap)
 TEST(GitRunner, CapInsideAMultiByteCharacterDecodesWithReplacement)
 {
     TempRepo repo;
-    repo.write("utf.txt", "a\xc3\xa9");  // "aé": the é takes two bytes
+    repo.write("utf.txt", "a\xc3\xa9"); // "aé": the é takes two bytes
     const QString blob = repo.git({"hash-object", "-w", "utf.txt"}).trimmed();
     auto service = makeService();
     RunOptions options;
@@ -241,7 +240,7 @@ TEST(RedactCredentials, HidesUserPartsOfUrlsOnly)
         {"ssh://git@example.com/r.git", "ssh://***@example.com/r.git"},
         {"git+ssh://me@example.com:22/r", "git+ssh://***@example.com:22/r"},
         {"fatal: could not read from 'https://a:b@h/x' and ssh://c@h2/y",
-         "fatal: could not read from 'https://***@h/x' and ssh://***@h2/y"},
+            "fatal: could not read from 'https://***@h/x' and ssh://***@h2/y"},
         {"git@github.com:owner/repo.git", "git@github.com:owner/repo.git"},
         {"https://user:p@ss@host/r.git", "https://***@host/r.git"},
         {"https://example.com/path@tag", "https://example.com/path@tag"},

@@ -27,7 +27,7 @@ double contrast(Argb a, Argb b)
     const double la = relativeLuminance(a), lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-}  // namespace
+} // namespace
 
 TEST(Hct, MatchesKnownPrimaries)
 {
@@ -35,8 +35,8 @@ TEST(Hct, MatchesKnownPrimaries)
         Argb argb;
         double hue, chroma, tone;
     };
-    for (const Case &c : {Case{0xFFFF0000, 27.408, 113.358, 53.233}, Case{0xFF00FF00, 142.139, 108.410, 87.737},
-                          Case{0xFF0000FF, 282.788, 87.230, 32.302}}) {
+    for (const Case &c : {Case {0xFFFF0000, 27.408, 113.358, 53.233}, Case {0xFF00FF00, 142.139, 108.410, 87.737},
+             Case {0xFF0000FF, 282.788, 87.230, 32.302}}) {
         const Hct hct = Hct::fromArgb(c.argb);
         EXPECT_NEAR(hct.hue, c.hue, 0.05) << std::hex << c.argb;
         EXPECT_NEAR(hct.chroma, c.chroma, 0.05) << std::hex << c.argb;
@@ -71,7 +71,7 @@ TEST(ColorScheme, SeedSchemeHasTheToneLadderAndReadableContrast)
         bool dark;
         double primaryTone, surfaceTone;
     };
-    for (const Case &c : {Case{false, 40, 98}, Case{true, 80, 6}}) {
+    for (const Case &c : {Case {false, 40, 98}, Case {true, 80, 6}}) {
         const ColorScheme s = ColorScheme::fromSeed(kSeedColor, c.dark);
         EXPECT_NEAR(lstarFromArgb(s.primary), c.primaryTone, 0.6);
         EXPECT_NEAR(lstarFromArgb(s.surface), c.surfaceTone, 0.6);
@@ -79,6 +79,6 @@ TEST(ColorScheme, SeedSchemeHasTheToneLadderAndReadableContrast)
         EXPECT_GE(contrast(s.primary, s.onPrimary), 4.5);
         EXPECT_GE(contrast(s.surface, s.onSurface), 7.0);
         EXPECT_GE(contrast(s.errorContainer, s.onErrorContainer), 4.5);
-        EXPECT_GT(Hct::fromArgb(s.primary).chroma, 30.0);  // a vivid violet, not grey
+        EXPECT_GT(Hct::fromArgb(s.primary).chroma, 30.0); // a vivid violet, not grey
     }
 }

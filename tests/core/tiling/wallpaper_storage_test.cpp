@@ -1,5 +1,5 @@
-#include "support/await.h"
 #include "core/tiling/wallpaper_storage.h"
+#include "support/await.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui_helpers.h"
 
-#include "ui/views/graph_view.h"
 #include "ui/common/theme.h"
+#include "ui/views/graph_view.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +24,7 @@ void openIn(UiDriver &ui, TempRepo &repo)
     ASSERT_TRUE(ui.state().repository());
 }
 
-}  // namespace
+} // namespace
 
 TEST(MergeFlow, UncommittedChangesDisableMergeAndShowTheWarning)
 {
@@ -40,7 +40,7 @@ TEST(MergeFlow, UncommittedChangesDisableMergeAndShowTheWarning)
     EXPECT_FALSE(ui.find<QPushButton>(QStringLiteral("confirm-merge"))->isEnabled());
     EXPECT_NE(ui.find(QStringLiteral("merge-warning")), nullptr);
     EXPECT_EQ(labelText(ui, QStringLiteral("merge-sentence")),
-              QStringLiteral("Branch \u201cfeature\u201d will be merged into \u201cmain\u201d."));
+        QStringLiteral("Branch \u201cfeature\u201d will be merged into \u201cmain\u201d."));
     dialog->reject();
     ui.waitIdle();
     EXPECT_EQ(repo.git({"rev-list", "--count", "HEAD"}).trimmed(), QStringLiteral("1"));
@@ -66,7 +66,7 @@ TEST(MergeFlow, ACleanMergeRunsAndReportsSuccess)
 
 TEST(MergeFlow, OnlyTheCurrentLocalBranchGivesTheStatusAndNoDialog)
 {
-    RepoWithOrigin remote;  // "origin/main" exists, but it is remote
+    RepoWithOrigin remote; // "origin/main" exists, but it is remote
     UiDriver ui;
     openIn(ui, *remote.repo);
     ui.click(QStringLiteral("merge-branch"));
@@ -121,8 +121,8 @@ TEST(DeleteBranchFlow, AMergedBranchIsRecordedOnceAndMarkedInTheGraph)
 
     ui.click(QStringLiteral("open-graph"));
     auto *view = ui.waitFor([&] { return ui.find<BranchGraphView>(QStringLiteral("branch-graph")) != nullptr; })
-                     ? ui.find<BranchGraphView>(QStringLiteral("branch-graph"))
-                     : nullptr;
+        ? ui.find<BranchGraphView>(QStringLiteral("branch-graph"))
+        : nullptr;
     ASSERT_NE(view, nullptr);
     const int row = view->timeline().rowOf(head);
     ASSERT_GE(row, 0);
@@ -207,7 +207,7 @@ struct RolledBack {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(PushFlow, KeepAsIsLeavesTheRejectionAsTheError)
 {

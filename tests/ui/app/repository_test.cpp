@@ -1,7 +1,7 @@
 #include "ui_helpers.h"
 
-#include "ui/app/main_window.h"
 #include "core/git/git_runner.h"
+#include "ui/app/main_window.h"
 #include "ui/common/theme.h"
 
 #include <QAbstractItemView>

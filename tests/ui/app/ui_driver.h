@@ -9,9 +9,9 @@
 //   ui.press(Qt::CTRL | Qt::Key_O);
 //   ui.click("choose-repository-folder");
 
+#include "support/temp_repo.h"
 #include "ui/app/app_state.h"
 #include "ui/app/main_window.h"
-#include "support/temp_repo.h"
 
 #include <QAbstractButton>
 #include <QApplication>

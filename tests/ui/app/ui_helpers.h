@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/qt_printers.h"
-#include "ui_driver.h"
 #include "ui/views/changes_list.h"
+#include "ui_driver.h"
 
 #include <QFile>
 #include <QLabel>

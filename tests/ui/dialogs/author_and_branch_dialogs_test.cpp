@@ -2,8 +2,8 @@
 
 #include "support/await.h"
 #include "support/temp_repo.h"
-#include "ui/views/view_test_support.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/views/view_test_support.h"
 
 #include <QApplication>
 #include <QClipboard>

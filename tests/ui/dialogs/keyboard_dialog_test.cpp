@@ -31,14 +31,14 @@ struct DialogFixture {
             field->setFocus();
         }
         cancel = dialog.addAction(QStringLiteral("Cancel"), "text", [this] { pressed << QStringLiteral("cancel"); });
-        create = dialog.addAction(QStringLiteral("Create"), "filled", [this] { pressed << QStringLiteral("create"); },
-                                  focusCreate);
+        create = dialog.addAction(
+            QStringLiteral("Create"), "filled", [this] { pressed << QStringLiteral("create"); }, focusCreate);
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(KeyboardDialog, LastTextButtonGetsInitialFocusUnlessOneAsks)
 {
@@ -52,13 +52,13 @@ TEST(KeyboardDialog, EnterPressesFocusedButtonOrLastAction)
 {
     DialogFixture f;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(f.pressed, QStringList{"cancel"});
+    EXPECT_EQ(f.pressed, QStringList {"cancel"});
 
     // Right moves to "Create"; numpad Enter presses it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), f.create);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(f.pressed, (QStringList{"cancel", "create"}));
+    EXPECT_EQ(f.pressed, (QStringList {"cancel", "create"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(QApplication::focusWidget(), f.cancel);
 
@@ -77,7 +77,7 @@ TEST(KeyboardDialog, EnterInATextFieldStaysWithTheField)
     DialogFixture f(true);
     ASSERT_EQ(QApplication::focusWidget(), f.field);
     QTest::keyClick(f.field, Qt::Key_Return);
-    EXPECT_EQ(f.pressed, QStringList{"field"});
+    EXPECT_EQ(f.pressed, QStringList {"field"});
 }
 
 TEST(KeyboardDialog, EscapeClosesUnlessTheGuardHoldsIt)

@@ -1,9 +1,9 @@
 #include "ui/dialogs/onboarding_dialogs.h"
 
-#include "ui/views/view_test_support.h"
 #include "ui/dialogs/keyboard_help.h"
 #include "ui/dialogs/licenses.h"
 #include "ui/dialogs/link_rows.h"
+#include "ui/views/view_test_support.h"
 
 #include <QLabel>
 #include <QListWidget>

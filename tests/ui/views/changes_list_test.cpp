@@ -1,9 +1,9 @@
 #include "ui/views/changes_list.h"
 
 #include "support/qt_printers.h"
-#include "ui/views/view_fixtures.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
+#include "ui/views/view_fixtures.h"
 
 #include <QScrollBar>
 #include <QTest>

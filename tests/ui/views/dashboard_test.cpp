@@ -1,11 +1,11 @@
 #include "ui/views/dashboard.h"
 
 #include "support/qt_printers.h"
-#include "ui/views/view_fixtures.h"
-#include "ui/views/changes_list.h"
-#include "ui/views/dashboard_cards.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
+#include "ui/views/changes_list.h"
+#include "ui/views/dashboard_cards.h"
+#include "ui/views/view_fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 #include "core/git/git_result.h"
 #include "support/await.h"
 #include "support/temp_repo.h"
-#include "ui/views/view_test_support.h"
-#include "ui/views/error_log.h"
 #include "ui/common/theme.h"
+#include "ui/views/error_log.h"
+#include "ui/views/view_test_support.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "ui/views/sidebar.h"
 
 #include "support/qt_printers.h"
-#include "ui/views/view_fixtures.h"
 #include "ui/common/ui_text.h"
+#include "ui/views/view_fixtures.h"
 #include "ui/views/welcome.h"
 
 #include <QLabel>
