@@ -67,4 +67,13 @@ private:
 // (its window closed). The dialog is deleted afterwards.
 QCoro::Task<int> showDialog(QPointer<QDialog> dialog);
 
+// Opens `dialog` the same way without waiting for it; the pointer turns null
+// once the dialog is gone.
+template <typename T> QPointer<T> openDialog(T *dialog)
+{
+    QPointer<T> handle(dialog);
+    showDialog(QPointer<QDialog>(dialog));
+    return handle;
+}
+
 } // namespace corvane
