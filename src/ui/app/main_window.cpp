@@ -2,6 +2,7 @@
 
 #include "ui/app/app_state.h"
 #include "ui/app/placeholder_window.h"
+#include "ui/app/window_prompts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
@@ -216,12 +217,20 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     bindShortcuts();
 
-    state->setDialogParent(this);
+    m_prompts = std::make_unique<WindowPrompts>(this);
+    state->setPrompts(m_prompts.get());
     connect(state, &AppState::changed, this, [this] { rebuild(); });
     connect(state, &AppState::commitFocusRequested, this, [this] { m_dashboard->focusCommitMessage(); });
     qApp->installEventFilter(this);
     syncPlatform();
     rebuild();
+}
+
+MainWindow::~MainWindow()
+{
+    // Flows still waiting on git must not ask a window that is gone.
+    if (m_state && m_state->prompts() == m_prompts.get())
+        m_state->setPrompts(nullptr);
 }
 
 void MainWindow::bindShortcuts()

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 class QLabel;
 class QToolButton;
@@ -15,6 +17,7 @@ class Dashboard;
 class Sidebar;
 class Welcome;
 class PlaceholderWindow;
+class WindowPrompts;
 
 // The frame around the sidebar and the body: the sidebar beside the body
 // on wide windows, a top bar with a slide-in drawer on narrow ones, the body
@@ -52,10 +55,12 @@ private:
 
 // The application window: the placeholder until start-up is ready, then
 // the sidebar with the welcome screen or the dashboard. It binds the
-// application shortcuts and rebuilds its views after every state change.
+// application shortcuts, answers the root state's questions with dialogs and
+// rebuilds its views after every state change.
 class MainWindow : public QWidget {
 public:
     explicit MainWindow(AppState *state, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     AdaptiveScaffold *scaffold() const { return m_scaffold; }
     Dashboard *dashboard() const { return m_dashboard; }
@@ -81,6 +86,7 @@ private:
     Sidebar *m_sidebar;
     Welcome *m_welcome;
     Dashboard *m_dashboard;
+    std::unique_ptr<WindowPrompts> m_prompts;
     bool m_themeApplied = false;
     bool m_lastDark = false;
 };
