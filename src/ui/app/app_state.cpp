@@ -3,7 +3,6 @@
 #include "core/app/localization.h"
 #include "core/search/hosting_search_service.h"
 #include "ui/app/app_state_support.h"
-#include "ui/common/ui_text.h"
 // The licence registry only; the root state opens no dialog itself.
 #include "ui/dialogs/licenses.h"
 
@@ -169,12 +168,8 @@ bool AppState::refuseOptionLikeName(const QString &name)
 {
     if (!name.startsWith(QLatin1Char('-')))
         return false;
-    update([&] {
-        setStatus(uiChoose(QStringLiteral("Имя не может начинаться с «-»: ") + name,
-                      QStringLiteral("Ім'я не може починатися з «-»: ") + name,
-                      QStringLiteral("A name cannot start with \u201c-\u201d: ") + name),
-            true);
-    });
+    // The same words as the git service's own refusal, translated when shown.
+    update([&] { setStatus(QStringLiteral("Имя не может начинаться с «-»: ") + name, true); });
     return true;
 }
 
