@@ -141,6 +141,14 @@ void AppState::setTilingMode(bool on)
     update([&] { m_settings.tilingMode = on; });
 }
 
+bool AppState::tilingWorkspaceShown() const
+{
+    // The tiling workspace is not built yet: a stored "tilingMode" must not
+    // take the sidebar away from the classic dashboard meanwhile.
+    constexpr bool workspaceAvailable = false;
+    return workspaceAvailable && m_settings.tilingMode && m_repository;
+}
+
 // --- state changes ------------------------------------------------------------
 
 void AppState::update(const std::function<void()> &change)

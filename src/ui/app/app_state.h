@@ -52,6 +52,10 @@ public:
     bool busy() const { return m_busy; }
     bool startupReady() const { return m_startupReady; }
     bool tilingMode() const { return m_settings.tilingMode; }
+    // Whether the tiling workspace takes the window: the stored preference
+    // with a repository open, once the workspace exists. Until then the
+    // classic window stays whole whatever the preference says.
+    bool tilingWorkspaceShown() const;
     const QString &statusMessage() const { return m_statusMessage; }
     bool statusIsError() const { return m_statusIsError; }
     const QList<RecentError> &recentErrors() const { return m_recentErrors; }

@@ -19,7 +19,7 @@ void AppState::reportToolError(const QString &message)
 
 void AppState::showKeyboardHelp()
 {
-    prompter().showKeyboardHelp(tilingMode() && m_repository);
+    prompter().showKeyboardHelp(tilingWorkspaceShown());
 }
 
 } // namespace corvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -59,8 +61,15 @@ private:
 // rebuilds its views after every state change.
 class MainWindow : public QWidget {
 public:
+    static constexpr QSize kPreferredSize {1280, 820};
+
     explicit MainWindow(AppState *state, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The first window's frame on a screen whose free area (without panels)
+    // is `available`: the preferred size, shrunk to nine tenths of that area
+    // when it does not fit, so the title bar and borders fit too; centred.
+    static QRect initialGeometry(const QRect &available);
 
     AdaptiveScaffold *scaffold() const { return m_scaffold; }
     Dashboard *dashboard() const { return m_dashboard; }
@@ -73,10 +82,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void bindShortcuts();
     void rebuild();
+    void updateErrorBadge();
+    void placeErrorBadge();
 
     QPointer<AppState> m_state;
     QStackedWidget *m_pages;
@@ -86,6 +98,9 @@ private:
     Sidebar *m_sidebar;
     Welcome *m_welcome;
     Dashboard *m_dashboard;
+    // Opens the error log; shown while the log holds entries, with the number
+    // of errors not yet seen.
+    QToolButton *m_errorBadge;
     std::unique_ptr<WindowPrompts> m_prompts;
     bool m_themeApplied = false;
     bool m_lastDark = false;

@@ -38,6 +38,8 @@ UiDriver::UiDriver(Options options)
     m_state->git()->setEnvironment(pinnedEnvironment());
     m_state->setLanguagePreference(QStringLiteral("en"));
     m_window = std::make_unique<MainWindow>(m_state.get());
+    // The offscreen screen is small; the tests see the window a desktop shows.
+    m_window->resize(MainWindow::kPreferredSize);
 }
 
 UiDriver::~UiDriver()
