@@ -93,9 +93,10 @@ public:
     QCoro::Task<void> saveSettings();
 
     // --- start-up (app_state_startup.cpp) -------------------------------------
-    // Settings, consent, git check, identity, then the last repository and
-    // its SSH remote.
-    QCoro::Task<void> initialize();
+    // Settings, consent, git check, identity, then a repository and its SSH
+    // remote: `requestedPath` (from the command line, remembered like a
+    // chosen folder) when given, else the last one (not remembered again).
+    QCoro::Task<void> initialize(std::optional<QString> requestedPath = std::nullopt);
 
     // --- opening, reloading, the command runner (app_state_repository.cpp) ----
     QCoro::Task<void> pickRepository();

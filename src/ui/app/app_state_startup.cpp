@@ -1,5 +1,5 @@
 // Start-up: settings, consent, the git check, the commit author, then the
-// last repository and a probe of its SSH remote.
+// repository to show first and a probe of its SSH remote.
 
 #include "ui/app/app_state.h"
 
@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-QCoro::Task<void> AppState::initialize()
+QCoro::Task<void> AppState::initialize(std::optional<QString> requestedPath)
 {
     QPointer<AppState> self(this);
     restoreSettings();
@@ -46,10 +46,15 @@ QCoro::Task<void> AppState::initialize()
 
     update([this] { m_startupReady = true; });
 
-    const QString path = m_pathField.trimmed();
+    // A folder named on the command line counts as chosen by the user; the
+    // last repository is only reopened.
+    const bool requested = requestedPath && !requestedPath->trimmed().isEmpty();
+    const QString path = requested ? requestedPath->trimmed() : m_pathField.trimmed();
     if (path.isEmpty())
         co_return;
-    co_await openRepository(path, false);
+    if (requested)
+        m_pathField = path;
+    co_await openRepository(path, requested);
     if (!self)
         co_return;
     const std::optional<GitSshCheck> ssh = co_await m_git->checkSshRemote(path);

@@ -58,12 +58,12 @@ UiDriver::~UiDriver()
         qputenv("CORVANE_SETTINGS_DIR", m_oldSettingsDir);
 }
 
-void UiDriver::start()
+void UiDriver::start(std::optional<QString> folder)
 {
     m_window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->activateWindow();
-    m_state->initialize();
+    m_state->initialize(std::move(folder));
 }
 
 bool UiDriver::waitFor(const std::function<bool()> &condition, int timeoutMs)

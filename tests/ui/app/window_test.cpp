@@ -1,5 +1,5 @@
-// The classic window as a whole: what a stored preference, the platform's
-// font and the screen do to it, and the way to the error log.
+// The classic window as a whole: what a stored preference, the command line,
+// the platform's font and the screen do to it, and the way to the error log.
 
 #include "ui_helpers.h"
 
@@ -21,9 +21,9 @@ QByteArray settingsWith(const TempRepo &repo, const char *extra)
 }
 
 // Starts and waits until the repository start-up opens is on screen.
-void startUntilOpen(UiDriver &ui)
+void startUntilOpen(UiDriver &ui, std::optional<QString> folder = std::nullopt)
 {
-    ui.start();
+    ui.start(std::move(folder));
     ui.waitFor([&] { return ui.state().repository() != nullptr; });
     ui.waitIdle();
 }
@@ -44,6 +44,21 @@ TEST(ClassicWindow, AStoredTilingModeLeavesTheClassicWindowWhole)
     ui.press(Qt::Key_F1);
     ASSERT_NE(ui.waitForDialog(QStringLiteral("keyboard-help-dialog")), nullptr);
     EXPECT_EQ(ui.find(QStringLiteral("tiling-shortcuts-note")), nullptr);
+}
+
+TEST(ClassicWindow, AFolderNamedOnTheCommandLineOpensAndIsRemembered)
+{
+    TempRepo last;
+    last.write("a.txt", "a\n").commit("first");
+    TempRepo named;
+    named.write("docs/b.txt", "b\n").commit("first");
+    UiDriver ui(UiDriver::Options {.settingsJson = settingsWith(last, "")});
+    startUntilOpen(ui, named.file(QStringLiteral("docs")));
+    const QString top = QDir(named.path()).canonicalPath();
+    EXPECT_EQ(ui.state().repository()->path, top);
+    EXPECT_EQ(ui.state().recentRepositories(), QStringList {top});
+    EXPECT_NE(ui.find(QStringLiteral("dashboard")), nullptr);
+    EXPECT_NE(ui.find(QStringLiteral("recent-0")), nullptr);
 }
 
 TEST(ClassicWindow, TheErrorBadgeShowsUnseenErrorsAndOpensTheLog)

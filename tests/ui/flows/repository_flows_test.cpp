@@ -44,6 +44,25 @@ TEST(OpenFlow, AFolderOutsideAnyRepositoryKeepsTheOpenOneAndReportsWhy)
     EXPECT_EQ(f.state->recentRepositories(), QStringList {canonical(repo.path())});
 }
 
+TEST(StartupFlow, AFolderFromTheCommandLineOpensItsRepositoryAndIsRemembered)
+{
+    TempRepo last;
+    last.write("a.txt", "a\n").commit("first");
+    TempRepo named;
+    named.write("deep/er/b.txt", "b\n").commit("first");
+    FlowFixture f;
+    f.writeSettings("{\"lastPath\":\"" + last.path().toUtf8() + "\",\"recentRepositories\":[]}");
+    await(f.state->initialize(named.file(QStringLiteral("deep/er"))));
+
+    const QString top = canonical(named.path());
+    EXPECT_TRUE(f.state->startupReady());
+    ASSERT_TRUE(f.state->repository()) << f.state->statusMessage().toStdString();
+    EXPECT_EQ(f.state->repository()->path, top);
+    EXPECT_EQ(f.state->recentRepositories(), QStringList {top});
+    EXPECT_TRUE(f.savedSettings().contains("\"lastPath\":\"" + top.toUtf8() + "\""));
+    EXPECT_TRUE(f.prompts.asked.isEmpty()) << f.prompts.asked.join(", ").toStdString();
+}
+
 TEST(StartupFlow, TheLastRepositoryIsReopenedWithoutBeingRemembered)
 {
     TempRepo last;
