@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace corvane;
@@ -28,6 +30,31 @@ void writeAll(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(bytes);
 }
+
+// Lowers the file size limit of this process until it goes out of scope: a
+// write past it fails with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_savedSignal)(int) = SIG_DFL;
+};
 
 DeletedBranchEvent event(const QString &repository, char hashDigit, const QString &branch = QStringLiteral("topic"))
 {
@@ -332,6 +359,10 @@ protected:
         settings.lastPath = QStringLiteral("/work/%1").arg(n);
         return settings;
     }
+    QStringList filesInFolder() const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     std::optional<int> storedNumber() const
     {
         const auto settings = decodeSettings(readAll(path));
@@ -353,7 +384,7 @@ TEST_F(SettingsWriteTest, WritesLandInRequestOrderAndEachTaskWaitsForItsOwn)
         EXPECT_GE(*stored, n) << "a task completed before its own write";
     }
     EXPECT_EQ(storedNumber(), 39);
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+    EXPECT_EQ(filesInFolder(), QStringList {QStringLiteral("settings.json")}) << "no temporary file is left behind";
 }
 
 TEST_F(SettingsWriteTest, SavedStateIsTheOneAtTheTimeOfTheRequest)
@@ -369,15 +400,18 @@ TEST_F(SettingsWriteTest, FailedWriteKeepsOldFileAndLaterWritesStillRun)
 {
     await(file.save(numbered(1)));
     const QByteArray before = readAll(path);
-    // A folder where the temporary file should go makes every write fail.
-    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp")));
-    auto failing = file.save(numbered(2));
-    auto alsoFailing = file.save(numbered(3));
-    await(std::move(failing));
-    await(std::move(alsoFailing));
+    {
+        // Writes stop half-way, as on a full disk (a file size limit holds
+        // for root too, where permission bits would not).
+        const FileSizeLimit limit(64);
+        auto failing = file.save(numbered(2));
+        auto alsoFailing = file.save(numbered(3));
+        await(std::move(failing));
+        await(std::move(alsoFailing));
+    }
     EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(filesInFolder(), QStringList {QStringLiteral("settings.json")}) << "the failed writes left files behind";
 
-    ASSERT_TRUE(QDir(path + QStringLiteral(".tmp")).removeRecursively());
     await(file.save(numbered(4)));
     EXPECT_EQ(storedNumber(), 4);
 }
