@@ -392,6 +392,10 @@ constexpr Entry kEntries[] = {
         u"Позначте файли для коміту · натисніть на ім’я, щоб побачити зміни",
         u"Select files to commit · click a filename to view its diff"},
     {u"settings", u"Настройки", u"Налаштування", u"Settings"},
+    {u"settingsCouldNotBeReadInFull",
+        u"Настройки не удалось прочитать полностью, часть из них сброшена. Прежний файл сохранён как копия:",
+        u"Налаштування не вдалося прочитати повністю, частину з них скинуто. Попередній файл збережено як копію:",
+        u"Settings could not be read in full; some were reset. The previous file is kept as a copy:"},
     {u"showingCachedResults", u"Показаны результаты из кеша", u"Показано результати з кешу", u"Showing cached results"},
     {u"stageAll", u"Добавить всё в индекс", u"Додати все до індексу", u"Stage all"},
     {u"stageFile", u"Добавить файл в индекс", u"Додати файл до індексу", u"Stage file"},
@@ -528,15 +532,18 @@ constexpr std::u16string_view kKeysWithoutIndexEntry[] = {
     u"repositoryLicense",
     u"repositoryReadmeHint",
     u"resolveConflict",
+    u"settingsCouldNotBeReadInFull",
     u"stageFileLabel",
     u"viewFileDiff",
 };
 
-// Repository creation reports these two failures as the key followed by ":"
-// or a line break and details; only the key part is translated.
+// Repository creation reports these two failures, and the settings file a
+// copy it kept, as the key followed by ":" or a line break and details; only
+// the key part is translated.
 constexpr std::u16string_view kPrefixKeys[] = {
     u"starterFileExists",
     u"repositoryCreatedPartially",
+    u"settingsCouldNotBeReadInFull",
 };
 
 constexpr PrefixReplacement kPrefixReplacements[] = {

@@ -271,6 +271,9 @@ TEST_F(Localization, PrefixKeysTranslateTheKeyAndKeepTheDetails)
             "Репозиторій створено, але завершити налаштування не вдалося. Створені файли збережено; перевірте зміни "
             "перед наступним комітом.\nfatal: x"},
         // Only ":" or a line break ends the key.
+        {"settingsCouldNotBeReadInFull\n/home/u/.corvane/settings.json.bad", Language::English,
+            "Settings could not be read in full; some were reset. The previous file is kept as a copy:\n"
+            "/home/u/.corvane/settings.json.bad"},
         {"starterFileExists README.md", Language::English, "starterFileExists README.md"},
         {"starterFileExistsNow: x", Language::English, "starterFileExistsNow: x"},
         {"see starterFileExists: x", Language::English, "see starterFileExists: x"},
@@ -346,7 +349,7 @@ TEST_F(Localization, InlineChoiceAndViewLocaleFollowTheLocalesLanguage)
     EXPECT_EQ(AppLanguage::localize(u8("cancel"), QLocale(QLocale::German)), u8("Отмена"));
 }
 
-// The 275 keys other parts of the application name. Kept here as a list of
+// The 276 keys other parts of the application name. Kept here as a list of
 // its own so that a key lost from the tables is noticed.
 const char *const kKnownKeys[] = {
     "abortMerge",
@@ -572,6 +575,7 @@ const char *const kKnownKeys[] = {
     "searchPublicProjects",
     "selectFilesToCommitClickAFilenameTo",
     "settings",
+    "settingsCouldNotBeReadInFull",
     "showingCachedResults",
     "stageAll",
     "stageFile",
@@ -638,12 +642,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 275);
+    EXPECT_EQ(keys.size(), 276);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 275);
+    EXPECT_EQ(known.size(), 276);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -657,7 +661,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
         unindexed.insert(fromView(key));
     }
-    EXPECT_EQ(unindexed.size(), 23);
+    EXPECT_EQ(unindexed.size(), 24);
 
     QHash<QString, QString> index;
     auto add = [&](const QString &russian, const QString &key) {
