@@ -75,9 +75,11 @@ std::vector<SharedFile> sharedFiles()
         // reading it back rather than byte for byte.
         {"consent", "CORVANE_SETTINGS_DIR", QStringLiteral("consent.json"), consentContent,
             [](const QByteArray &bytes) {
-                for (int which = 0; which < 4; ++which)
-                    if (OnboardingStore::recordAccepts(bytes, writerRevision(which)))
-                        return true;
+                for (int which = 0; which < 4; ++which) {
+                    // Only the revision the record names is read back (reading is slow).
+                    if (bytes.contains(writerRevision(which).left(12).toUtf8()))
+                        return OnboardingStore::recordAccepts(bytes, writerRevision(which));
+                }
                 return false;
             }},
         {"cache", "HOME", QStringLiteral(".corvane/project_search_cache.json"), cacheContent,

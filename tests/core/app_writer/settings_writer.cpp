@@ -31,27 +31,38 @@ struct Plan {
     int count = -1; // forever
 };
 
-QCoro::Task<bool> writeOnce(const Plan &plan, int state)
+// What one write of `state` sends, prepared once, so that nearly all the
+// time goes into writing the file.
+QByteArray payload(const Plan &plan, int state)
+{
+    if (plan.file == QLatin1String("consent"))
+        return test::writerRevision(state).toUtf8();
+    if (plan.file == QLatin1String("cache"))
+        return detail::serializeSearchCache(test::writerSearchCache(state));
+    return encodeSettings(test::writerState(state));
+}
+
+QCoro::Task<bool> writeOnce(const Plan &plan, const QByteArray &payload)
 {
     if (plan.file == QLatin1String("consent")) {
         try {
-            co_await OnboardingStore().accept(test::writerRevision(state));
+            co_await OnboardingStore().accept(QString::fromUtf8(payload));
         } catch (const ConsentError &) {
             co_return false;
         }
         co_return true;
     }
     if (plan.file == QLatin1String("cache"))
-        co_return detail::writeSearchCacheFile(
-            detail::searchCacheFilePath(), detail::serializeSearchCache(test::writerSearchCache(state)));
-    co_await SettingsFile().saveEncoded(encodeSettings(test::writerState(state)));
+        co_return detail::writeSearchCacheFile(detail::searchCacheFilePath(), payload);
+    co_await SettingsFile().saveEncoded(payload);
     co_return true;
 }
 
 QCoro::Task<void> run(Plan plan)
 {
+    const QByteArray payloads[] = {payload(plan, plan.first), payload(plan, plan.first + 1)};
     for (int n = 0; plan.count < 0 || n < plan.count; ++n) {
-        if (!co_await writeOnce(plan, plan.first + n % 2)) {
+        if (!co_await writeOnce(plan, payloads[n % 2])) {
             QCoreApplication::exit(1);
             co_return;
         }
