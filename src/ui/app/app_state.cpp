@@ -204,7 +204,10 @@ bool AppState::isNonFastForwardError(const QString &text)
 
 void AppState::restoreSettings()
 {
-    const std::optional<StoredSettings> stored = m_settingsFile.read();
+    const SettingsFile::ReadResult read = m_settingsFile.read();
+    if (read.keptCopy)
+        update([&] { appendRecentError(m_recentErrors, m_errorCount, settingsNotReadInFullMessage(*read.keptCopy)); });
+    const std::optional<StoredSettings> &stored = read.settings;
     if (!stored)
         return;
     update([&] {
