@@ -6,6 +6,7 @@
 // Every wait has a time limit (60 seconds unless the caller gives another,
 // or CORVANE_TEST_AWAIT_SECONDS says otherwise), so a hang fails its test
 // in seconds with a clear message instead of running into ctest's limit.
+// Benchmarks use this header too, without GoogleTest.
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -13,8 +14,6 @@
 #include <QTimer>
 
 #include <qcorotask.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <exception>
@@ -31,6 +30,10 @@ class AwaitTimeout : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Fails the running test; defined by the test entry point. Programs
+// without one (the benchmarks) leave it undefined and only get the throw.
+__attribute__((weak)) void reportAwaitTimeout(const std::string &message);
 
 namespace detail {
 
@@ -95,7 +98,8 @@ template <typename T> T await(QCoro::Task<T> task, std::chrono::milliseconds lim
     if (timedOut && !state->done) {
         const std::string message
             = "await: the task did not finish within " + std::to_string(limit.count()) + " ms; it may hang";
-        ADD_FAILURE() << message;
+        if (reportAwaitTimeout)
+            reportAwaitTimeout(message);
         throw AwaitTimeout(message);
     }
     if (state->error)
