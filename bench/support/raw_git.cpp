@@ -1,6 +1,7 @@
 #include "bench/support/raw_git.h"
 
 #include "bench/support/run_task.h"
+#include "core/git/output_options.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -35,8 +36,8 @@ qint64 runGitTogether(const GitRunner &runner, const QString &repository, const 
     for (const QStringList &arguments : commands) {
         auto process = std::make_unique<QProcess>();
         process->setProgram(*runner.resolvedGitPath);
-        process->setArguments(
-            QStringList {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository} + arguments);
+        process->setArguments(gitoptions::stableOutput()
+            + QStringList {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository} + arguments);
         process->setWorkingDirectory(repository);
         process->setProcessEnvironment(environment);
         process->setStandardInputFile(QProcess::nullDevice());

@@ -1,7 +1,7 @@
 #pragma once
 
 // git run straight through QProcess, for the "git's own time" side of a
-// benchmark: the same executable, `--literal-pathspecs -C <repository>`
+// benchmark: the same executable, stable output options, `--literal-pathspecs -C <repository>`
 // prefix, environment and closed standard input as GitRunner uses.
 
 #include "core/git/git_runner.h"
