@@ -622,6 +622,7 @@ constexpr Rule kUkrainianRules[] = {
     {RuleKind::Prefix, u"Создаю тег ", u"Створюю тег "},
     {RuleKind::Prefix, u"Отправляю тег ", u"Надсилаю тег "},
     {RuleKind::Prefix, u"Сливаю ветку ", u"Зливаю гілку "},
+    {RuleKind::Prefix, u"Откатываю ветку к ", u"Відкочую гілку до "},
     {RuleKind::Enclosed, u"Добавляю ", u"Додаю ", u" в индекс…", u" до індексу…"},
     {RuleKind::Enclosed, u"Убираю ", u"Прибираю ", u" из индекса…", u" з індексу…"},
 };

@@ -5,6 +5,7 @@
 // changes against that parent before confirming.
 
 #include "core/git/records.h"
+#include "ui/dialogs/dialog_answers.h"
 #include "ui/dialogs/keyboard_dialog.h"
 
 #include <QPointer>
@@ -19,11 +20,6 @@ class QComboBox;
 class QPushButton;
 
 namespace corvane {
-
-// Confirmed: the parent number (from 1) for a merge, nothing otherwise.
-struct RevertChoice {
-    std::optional<int> mainline;
-};
 
 class RevertConfirmationDialog : public KeyboardDialog {
     Q_OBJECT

@@ -30,9 +30,13 @@ public:
     std::deque<std::optional<QString>> branchNames;
     std::deque<std::optional<NewTag>> newTags;
     std::deque<std::optional<TagToPublish>> tagsToPublish;
+    std::deque<std::optional<RevertChoice>> reverts;
+    std::deque<bool> resets; // askToResetBranch
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
+    // Runs when a flow closes the history window.
+    std::function<void()> onCloseHistory;
 
     // What happened, in order: the method name, and for askToProceed the
     // question's id after a colon ("askToProceed:force-push-dialog").
@@ -43,6 +47,10 @@ public:
     QList<QString> folderStarts;
     QList<std::pair<QString, GitFileDiff>> diffs;
     std::optional<StashRequest> stash;
+    std::optional<HistoryRequest> history;
+    QList<RevertQuestion> revertQuestions;
+    QList<std::pair<ProceedQuestion, CommitActionOrigin>> resetQuestions;
+    int historyClosed = 0;
     QList<QList<DeletedBranchEvent>> graphs;
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
@@ -104,6 +112,30 @@ public:
         asked << QStringLiteral("chooseTagToPublish");
         co_return next(tagsToPublish);
     }
+    void showHistory(HistoryRequest request) override
+    {
+        asked << QStringLiteral("showHistory");
+        history = std::move(request);
+    }
+    QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) override
+    {
+        asked << QStringLiteral("askToRevert");
+        revertQuestions.append(question);
+        co_return next(reverts);
+    }
+    QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) override
+    {
+        asked << QStringLiteral("askToResetBranch");
+        resetQuestions.append({question, origin});
+        co_return nextAnswer(resets);
+    }
+    void closeHistory() override
+    {
+        asked << QStringLiteral("closeHistory");
+        ++historyClosed;
+        if (onCloseHistory)
+            onCloseHistory();
+    }
     void showFileDiff(QString path, GitFileDiff diff) override
     {
         asked << QStringLiteral("showFileDiff");
@@ -139,12 +171,13 @@ private:
         answers.pop_front();
         return answer;
     }
-    bool nextAnswer()
+    bool nextAnswer() { return nextAnswer(proceed); }
+    static bool nextAnswer(std::deque<bool> &answers)
     {
-        if (proceed.empty())
+        if (answers.empty())
             return false;
-        const bool answer = proceed.front();
-        proceed.pop_front();
+        const bool answer = answers.front();
+        answers.pop_front();
         return answer;
     }
 };
