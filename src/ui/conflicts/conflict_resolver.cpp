@@ -202,6 +202,7 @@ ConflictResolverView::ConflictResolverView(ConflictResolverOptions options, QWid
     resolved->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(resolved);
 
+    colorFrames();
     connect(m_draft.get(), &ConflictDraft::changed, this, [this] { refresh(); });
     // The editor must not outlive its document.
     connect(m_draft.get(), &ConflictDraft::disposing, this, [this] { m_editor->setDocument(nullptr); });
@@ -232,7 +233,7 @@ QWidget *ConflictResolverView::buildColumn()
     titleRow->addWidget(title, 1);
     m_helpButton = new QToolButton(column);
     m_helpButton->setObjectName(QStringLiteral("conflict-help-button"));
-    m_helpButton->setIcon(materialIcon(QStringLiteral("info_outline")));
+    m_helpButton->setIcon(materialIcon(QStringLiteral("info")));
     setIconButtonLabel(m_helpButton, conflicttext::help());
     // The tooltip also on a click, for keyboards and touch.
     connect(m_helpButton, &QToolButton::clicked, this, [this] {
@@ -304,8 +305,7 @@ ConflictResolverView::VersionPanel *ConflictResolverView::buildVersionPanel(cons
     auto *panel = new VersionPanel;
     auto *frame = new TintedBox(nullptr, 12);
     frame->setObjectName(QStringLiteral("conflict-%1-panel").arg(key));
-    const Theme &theme = Theme::current();
-    frame->setColors(QColor(), theme.color(theme.scheme.outlineVariant));
+    m_frames.append(frame);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -345,8 +345,7 @@ QWidget *ConflictResolverView::buildResultPanel()
 {
     auto *frame = new TintedBox(nullptr, 12);
     frame->setObjectName(QStringLiteral("conflict-result-panel"));
-    const Theme &theme = Theme::current();
-    frame->setColors(QColor(), theme.color(theme.scheme.outlineVariant));
+    m_frames.append(frame);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -458,6 +457,21 @@ void ConflictResolverView::placePanels(bool wide)
     m_tabs->setCurrentIndex(selected);
     m_panelRow->hide();
     m_tabs->show();
+}
+
+void ConflictResolverView::colorFrames()
+{
+    const Theme &theme = Theme::current();
+    for (TintedBox *frame : std::as_const(m_frames))
+        frame->setColors(QColor(), theme.color(theme.scheme.outlineVariant));
+}
+
+void ConflictResolverView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A theme switch restyles the application.
+    if (event->type() == QEvent::StyleChange)
+        colorFrames();
 }
 
 void ConflictResolverView::resizeEvent(QResizeEvent *event)

@@ -16,6 +16,7 @@
 #include "ui/conflicts/conflict_draft.h"
 #include "ui/dialogs/keyboard_dialog.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -35,6 +36,8 @@ class QToolButton;
 class QHBoxLayout;
 
 namespace corvane {
+
+class TintedBox;
 
 // Writing and staging the result, as a git action.
 using ConflictSave = std::function<QCoro::Task<GitResult>()>;
@@ -85,6 +88,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -107,6 +111,7 @@ private:
     void refresh();
     void updateLayoutClass();
     void placePanels(bool wide);
+    void colorFrames();
     void placeActions(bool compact);
     bool isTextual() const;
     int referenceHeight() const;
@@ -133,6 +138,7 @@ private:
     VersionPanel *m_current = nullptr;
     VersionPanel *m_incoming = nullptr;
     QWidget *m_resultPanel = nullptr;
+    QList<TintedBox *> m_frames;
     QLabel *m_blockLabel = nullptr;
     QWidget *m_blockRow = nullptr;
     QList<QPushButton *> m_blockButtons;
