@@ -152,6 +152,7 @@ constexpr Entry kEntries[] = {
     {u"deleteBranch", u"Удалить ветку?", u"Видалити гілку?", u"Delete branch?"},
     {u"deleteBranch2", u"Удалить ветку ", u"Видалити гілку ", u"Delete branch "},
     {u"deleted", u"Удалена: ", u"Видалено: ", u"Deleted: "},
+    {u"deletingBranch", u"Удаляю ветку…", u"Видаляю гілку…", u"Deleting branch…"},
     {u"doNotPutAPasswordOrTokenIn",
         u"Не добавляйте пароль или токен в URL репозитория. Настройте credential helper Git или используйте SSH-ключ.",
         u"Не додавайте пароль або токен до URL репозиторію. Налаштуйте credential helper Git або використайте "
@@ -550,6 +551,21 @@ constexpr std::u16string_view kResetConfirmation
     = u"^Ветка «(.+)» будет перемещена к коммиту (.+) — (.+)\\.\\n\\nВсе более новые коммиты исчезнут из истории этой "
       u"локальной ветки\\. Удалённая ветка не изменится\\. Продолжить\\?$";
 
+// The offer after a rejected push names the branch, or "текущая" when none
+// is known; that word gets a sentence of its own.
+constexpr std::u16string_view kForcePushOfferUnnamed
+    = u"^Чтобы опубликовать откат, можно заменить историю удалённой ветки «текущая» состоянием локальной ветки\\. "
+      u"Коммиты, которых нет локально, будут удалены с remote\\. Операция использует --force-with-lease и будет "
+      u"отклонена, если remote изменился после последнего получения данных\\. Продолжить\\?$";
+constexpr std::u16string_view kForcePushOffer
+    = u"^Чтобы опубликовать откат, можно заменить историю удалённой ветки «(.+)» состоянием локальной ветки\\. "
+      u"Коммиты, которых нет локально, будут удалены с remote\\. Операция использует --force-with-lease и будет "
+      u"отклонена, если remote изменился после последнего получения данных\\. Продолжить\\?$";
+constexpr std::u16string_view kSshCheckTimeout = u"^Проверка SSH превысила лимит времени в (\\d+) секунд\\.$";
+constexpr std::u16string_view kGitTimeout = u"^Git-команда не завершилась за (\\d+) сек\\.$";
+constexpr std::u16string_view kBranchDeletion
+    = u"^Локальная ветка «(.+)» будет удалена\\. Git не удалит её, если в ней есть неслитые коммиты\\.$";
+
 constexpr Rule kUkrainianRules[] = {
     {RuleKind::Pattern, u"^В индексе: (\\d+) из (\\d+)$", u"В індексі: \\1 із \\2"},
     {RuleKind::Pattern, u"^(\\d+) файлов изменено$", u"Змінено файлів: \\1"},
@@ -566,6 +582,21 @@ constexpr Rule kUkrainianRules[] = {
     {RuleKind::Pattern, kResetConfirmation,
         u"Гілку «\\1» буде переміщено до коміту \\2 — \\3?\n\nУсі новіші коміти зникнуть з історії цієї локальної "
         u"гілки. Віддалена гілка не зміниться."},
+    {RuleKind::Pattern, kForcePushOfferUnnamed,
+        u"Щоб опублікувати відкат, можна замінити історію поточної віддаленої гілки станом локальної гілки. Коміти, "
+        u"яких немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        u"remote змінився після останнього отримання даних. Продовжити?"},
+    {RuleKind::Pattern, kForcePushOffer,
+        u"Щоб опублікувати відкат, можна замінити історію віддаленої гілки «\\1» станом локальної гілки. Коміти, яких "
+        u"немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        u"remote змінився після останнього отримання даних. Продовжити?"},
+    {RuleKind::Pattern, kBranchDeletion,
+        u"Локальну гілку «\\1» буде видалено. Git не видалить її, якщо в ній є незлиті коміти."},
+    {RuleKind::Pattern, kGitTimeout, u"Git-команда не завершилася за \\1 сек."},
+    {RuleKind::Pattern, kSshCheckTimeout, u"Перевірка SSH перевищила ліміт часу в \\1 секунд."},
+    {RuleKind::Prefix, u"Не удалось проверить SSH-доступ к ", u"Не вдалося перевірити SSH-доступ до "},
+    {RuleKind::Prefix, u"Имя не может начинаться с «-»: ", u"Ім’я не може починатися з «-»: "},
+    {RuleKind::Prefix, u"Не удалось создать папку: ", u"Не вдалося створити теку: "},
     {RuleKind::Prefix, u"Не удалось загрузить историю: ", u"Не вдалося завантажити історію: "},
     {RuleKind::Prefix, u"Не удалось обновить состояние репозитория: ", u"Не вдалося оновити стан репозиторію: "},
     {RuleKind::Prefix, u"Не удалось выбрать папку: ", u"Не вдалося вибрати теку: "},
@@ -610,15 +641,24 @@ constexpr Rule kEnglishRules[] = {
     {RuleKind::Pattern, kResetConfirmation,
         u"Move branch “\\1” to commit \\2 — \\3?\n\nAll newer commits will disappear from this local branch history. "
         u"The remote branch will not change."},
-    {RuleKind::Pattern,
-        u"^Локальная ветка «(.+)» будет удалена\\. Git не удалит её, если в ней есть неслитые коммиты\\.$",
+    {RuleKind::Pattern, kBranchDeletion,
         u"Local branch “\\1” will be deleted. Git will refuse if it contains unmerged commits."},
+    {RuleKind::Pattern, kForcePushOfferUnnamed,
+        u"To publish the rollback, you can replace the history of the current remote branch with the state of the "
+        u"local branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        u"--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    {RuleKind::Pattern, kForcePushOffer,
+        u"To publish the rollback, you can replace the history of the remote branch “\\1” with the state of the "
+        u"local branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        u"--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    {RuleKind::Pattern, kSshCheckTimeout, u"The SSH check exceeded the time limit of \\1 seconds."},
+    {RuleKind::Prefix, u"Имя не может начинаться с «-»: ", u"A name cannot start with “-”: "},
+    {RuleKind::Prefix, u"Не удалось создать папку: ", u"Could not create folder: "},
     {RuleKind::Pattern, u"^Тег будет создан на текущем коммите \\((.+)\\)\\.$",
         u"The tag will be created at the current commit (\\1)."},
     {RuleKind::Pattern, u"^И ещё (\\d+) тегов$", u"And \\1 more tags"},
     {RuleKind::Prefix, u"Не удалось загрузить историю: ", u"Could not load history: "},
-    {RuleKind::Pattern, u"^Git-команда не завершилась за (\\d+) сек\\.$",
-        u"Git command did not finish within \\1 seconds."},
+    {RuleKind::Pattern, kGitTimeout, u"Git command did not finish within \\1 seconds."},
     {RuleKind::Prefix, u"Не удалось обновить состояние репозитория: ", u"Could not refresh repository state: "},
     {RuleKind::Prefix, u"Не удалось открыть выбор папки: ", u"Could not open folder picker: "},
     {RuleKind::Prefix, u"Папка не найдена: ", u"Folder not found: "},

@@ -69,9 +69,35 @@ const DynamicCase kDynamicCases[] = {
         "цієї локальної гілки. Віддалена гілка не зміниться.",
         "Move branch “main” to commit abc1234 — Fix: the «parser»?\n\nAll newer commits will disappear from this local "
         "branch history. The remote branch will not change."},
-    {"Локальная ветка «old» будет удалена. Git не удалит её, если в ней есть неслитые коммиты.", nullptr,
+    {"Локальная ветка «old» будет удалена. Git не удалит её, если в ней есть неслитые коммиты.",
+        "Локальну гілку «old» буде видалено. Git не видалить її, якщо в ній є незлиті коміти.",
         "Local branch “old” will be deleted. Git will refuse if it contains unmerged commits."},
-    {"Git-команда не завершилась за 120 сек.", nullptr, "Git command did not finish within 120 seconds."},
+    {"Git-команда не завершилась за 120 сек.", "Git-команда не завершилася за 120 сек.",
+        "Git command did not finish within 120 seconds."},
+    {"Проверка SSH превысила лимит времени в 12 секунд.", "Перевірка SSH перевищила ліміт часу в 12 секунд.",
+        "The SSH check exceeded the time limit of 12 seconds."},
+    {"Чтобы опубликовать откат, можно заменить историю удалённой ветки «main» состоянием локальной ветки. Коммиты, "
+     "которых нет локально, будут удалены с remote. Операция использует --force-with-lease и будет отклонена, если "
+     "remote изменился после последнего получения данных. Продолжить?",
+        "Щоб опублікувати відкат, можна замінити історію віддаленої гілки «main» станом локальної гілки. Коміти, яких "
+        "немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        "remote змінився після останнього отримання даних. Продовжити?",
+        "To publish the rollback, you can replace the history of the remote branch “main” with the state of the local "
+        "branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        "--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    // No branch known: the placeholder word is not quoted as if it were a name.
+    {"Чтобы опубликовать откат, можно заменить историю удалённой ветки «текущая» состоянием локальной ветки. "
+     "Коммиты, которых нет локально, будут удалены с remote. Операция использует --force-with-lease и будет "
+     "отклонена, если remote изменился после последнего получения данных. Продолжить?",
+        "Щоб опублікувати відкат, можна замінити історію поточної віддаленої гілки станом локальної гілки. Коміти, "
+        "яких немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        "remote змінився після останнього отримання даних. Продовжити?",
+        "To publish the rollback, you can replace the history of the current remote branch with the state of the "
+        "local branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        "--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    {"Имя не может начинаться с «-»: --force", "Ім’я не може починатися з «-»: --force",
+        "A name cannot start with “-”: --force"},
+    {"Не удалось создать папку: /srv/new", "Не вдалося створити теку: /srv/new", "Could not create folder: /srv/new"},
     // A pattern covers the whole text: a trailing line break is not ignored.
     {"Git-команда не завершилась за 120 сек.\n", nullptr, nullptr},
     {"В индексе: 3 из 10\n", nullptr, nullptr},
@@ -95,7 +121,8 @@ const DynamicCase kDynamicCases[] = {
         "and repository permissions."},
     {"3. Проверьте доступ командой ssh -T git@example.org, затем убедитесь, что remote использует SSH URL.", nullptr,
         "3. Test access with ssh -T git@example.org, then make sure the remote uses an SSH URL."},
-    {"Не удалось проверить SSH-доступ к example.org.", nullptr, "Could not verify SSH access to example.org."},
+    {"Не удалось проверить SSH-доступ к example.org.", "Не вдалося перевірити SSH-доступ до example.org.",
+        "Could not verify SSH access to example.org."},
     {"Добавляю docs/my notes.txt в индекс…", "Додаю docs/my notes.txt до індексу…", "Staging docs/my notes.txt…"},
     {"Убираю a b.txt из индекса…", "Прибираю a b.txt з індексу…", "Unstaging a b.txt…"},
     // Lead-in and ending overlap: there is no path to keep.
@@ -160,6 +187,7 @@ const TellingRow kTellingRows[] = {
         "» буде видалено. Git не видалить її, якщо в ній є незлиті коміти.",
         "” will be deleted. Git will refuse if it contains unmerged commits."},
     {"deleted", "Удалена: ", "Видалено: ", "Deleted: "},
+    {"deletingBranch", "Удаляю ветку…", "Видаляю гілку…", "Deleting branch…"},
     {"recentREPOSITORIES", "НЕДАВНИЕ РЕПОЗИТОРИИ", "НЕДАВНІ РЕПОЗИТОРІЇ", "RECENT REPOSITORIES"},
     {"corvaneVersion", "Corvane  ·  0.6.0", "Corvane  ·  0.6.0", "Corvane  ·  0.6.0"},
     {"starterFileExists", "Файл уже существует. Отключите его создание или выберите другую папку",
@@ -312,7 +340,6 @@ TEST_F(Localization, TextNoTableOrRuleKnowsComesBackUnchanged)
         "Удалена:",
         "Cancel",
         "Ошибка чтения Git: broken pipe",
-        "Проверка SSH превысила лимит времени в 12 секунд.",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
@@ -440,6 +467,7 @@ const char *const kKnownKeys[] = {
     "deleteBranch",
     "deleteBranch2",
     "deleted",
+    "deletingBranch",
     "doNotPutAPasswordOrTokenIn",
     "documentation",
     "done",
@@ -638,12 +666,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 275);
+    EXPECT_EQ(keys.size(), 276);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 275);
+    EXPECT_EQ(known.size(), 276);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -675,7 +703,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         if (!unindexed.contains(fromView(entry.key)))
             add(fromView(entry.russian), fromView(entry.key));
     }
-    EXPECT_EQ(index.size(), 252);
+    EXPECT_EQ(index.size(), 253);
     qsizetype older = 0;
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         EXPECT_TRUE(keys.contains(it.value()));
