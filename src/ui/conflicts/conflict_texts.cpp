@@ -183,11 +183,4 @@ QString deleteAndStage()
     return choose(u"Удалить и добавить в индекс", u"Видалити й додати до індексу", u"Delete and stage");
 }
 
-QString resolvedAndStaged()
-{
-    return choose(u"Конфликт разрешён и добавлен в индекс. Завершите текущую операцию.",
-        u"Конфлікт розв’язано й додано до індексу. Завершіть поточну операцію.",
-        u"Conflict resolved and staged. Complete the current operation.");
-}
-
 } // namespace corvane::conflicttext

@@ -36,7 +36,5 @@ QString keepEditing();
 QString discard();
 QString deleteQuestion();
 QString deleteAndStage();
-// The status line after a conflict was resolved from the changes list.
-QString resolvedAndStaged();
 
 } // namespace corvane::conflicttext
