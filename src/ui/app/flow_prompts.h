@@ -81,6 +81,13 @@ struct RevertQuestion {
     CommitActionOrigin origin = CommitActionOrigin::Window;
 };
 
+// What the conflict resolver needs for one conflicted path.
+struct ConflictRequest {
+    std::shared_ptr<GitService> git;
+    QString repositoryPath;
+    QString path; // relative to the top level
+};
+
 // Questions complete when the user has answered; a question that can no longer
 // be shown (its window went away) completes as declined. The show… calls open
 // a window and return at once.
@@ -123,6 +130,11 @@ public:
     virtual QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) = 0;
     // Closes the history window, if one is open.
     virtual void closeHistory() = 0;
+
+    // --- conflicts ----------------------------------------------------------
+    // The resolver for one conflicted path; true when the user resolved and
+    // staged it, false when he closed it otherwise.
+    virtual QCoro::Task<bool> resolveConflict(ConflictRequest request) = 0;
 
     // --- windows ----------------------------------------------------------
     virtual void showFileDiff(QString path, GitFileDiff diff) = 0;

@@ -30,6 +30,7 @@ public:
     QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) override;
     QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) override;
     void closeHistory() override;
+    QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showGraph(
         std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;
