@@ -144,7 +144,7 @@ const DynamicCase kDynamicCases[] = {
     {"Создаю тег v2…", "Створюю тег v2…", "Creating tag v2…"},
     {"Отправляю тег v2…", "Надсилаю тег v2…", "Pushing tag v2…"},
     {"Сливаю ветку topic…", "Зливаю гілку topic…", "Merging branch topic…"},
-    {"Откатываю ветку к abc1234…", nullptr, "Resetting branch to abc1234…"},
+    {"Откатываю ветку к abc1234…", "Відкочую гілку до abc1234…", "Resetting branch to abc1234…"},
 };
 
 TEST_F(Localization, DynamicMessagesFollowTheRulesOfEachLanguage)
