@@ -89,9 +89,9 @@ TEST(StartupSetupDialog, UkrainianKeepsTheRussianSshSentences)
 
 TEST(SettingsLinkTile, PressingCallsItsAction)
 {
-    EnglishTexts english;
     int taps = 0;
-    SettingsLinkTile tile(QStringLiteral("description"), QStringLiteral("userGuide"), [&] { ++taps; });
+    // The settings dialog hands the label over in its own language.
+    SettingsLinkTile tile(QStringLiteral("description"), QStringLiteral("User guide"), [&] { ++taps; });
     EXPECT_EQ(tile.text(), QStringLiteral("User guide"));
     EXPECT_EQ(tile.accessibleName(), QStringLiteral("User guide"));
     tile.show();

@@ -30,6 +30,7 @@ public:
     std::deque<std::optional<QString>> branchNames;
     std::deque<std::optional<NewTag>> newTags;
     std::deque<std::optional<TagToPublish>> tagsToPublish;
+    std::deque<std::optional<SettingsChoice>> settingsChoices;
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
@@ -47,6 +48,8 @@ public:
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
     QList<std::optional<GitSshCheck>> startupGuides;
+    QList<SettingsRequest> settingsRequests;
+    QStringList notices;
 
     QCoro::Task<std::optional<ConsentResult>> askForConsent() override
     {
@@ -128,6 +131,17 @@ public:
     {
         asked << QStringLiteral("showKeyboardHelp");
         keyboardHelp.append(tilingWorkspace);
+    }
+    QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override
+    {
+        asked << QStringLiteral("askForSettings");
+        settingsRequests.append(std::move(request));
+        co_return next(settingsChoices);
+    }
+    void showNotice(QString text) override
+    {
+        asked << QStringLiteral("showNotice");
+        notices << text;
     }
 
 private:
