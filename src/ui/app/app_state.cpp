@@ -196,17 +196,17 @@ QString AppState::failureText(const std::exception &error)
 
 bool AppState::isNonFastForwardError(const QString &text)
 {
-    const QString lower = text.toLower();
-    return lower.contains(QLatin1String("non-fast-forward")) || lower.contains(QLatin1String("non fast-forward"))
-        || (lower.contains(QLatin1String("rejected")) && lower.contains(QLatin1String("fast-forward")))
-        || (lower.contains(QStringLiteral("не удалось отправить")) && lower.contains(QStringLiteral("быстрее")));
+    return GitService::isNonFastForwardRejection(text);
 }
 
 // --- settings -------------------------------------------------------------------
 
 void AppState::restoreSettings()
 {
-    const std::optional<StoredSettings> stored = m_settingsFile.read();
+    const SettingsFile::ReadResult read = m_settingsFile.read();
+    if (read.keptCopy)
+        update([&] { appendRecentError(m_recentErrors, m_errorCount, settingsNotReadInFullMessage(*read.keptCopy)); });
+    const std::optional<StoredSettings> &stored = read.settings;
     if (!stored)
         return;
     update([&] {
