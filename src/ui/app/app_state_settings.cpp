@@ -80,7 +80,7 @@ QCoro::Task<void> AppState::showSettingsDialog()
     // Old copies go only once the file on disk names the new wallpaper (or
     // none): a write that failed leaves the file pointing at the old copy,
     // which must then stay.
-    const std::optional<StoredSettings> stored = m_settingsFile.read();
+    const std::optional<StoredSettings> stored = m_settingsFile.read().settings;
     if (stored && stored->tilingAppearance.backgroundImage == appearance.backgroundImage)
         co_await wallpapers::cleanOldWallpapers(folder, appearance.backgroundImage);
 }

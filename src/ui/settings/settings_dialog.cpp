@@ -480,15 +480,13 @@ void SettingsDialog::addShortcutRow(QVBoxLayout *column, ShortcutFamily family, 
     QPushButton *control = contentButton(QString(), "", "outlined", m_tilingSection);
     control->setObjectName(objectName);
     control->setMinimumWidth(150);
-    // The key combination shows on the button; the row's title names it.
-    translated([caption, control, title] {
-        caption->setText(title());
-        control->setAccessibleDescription(caption->text());
-    });
+    // The key combination shows on the button; the row's title names it
+    // (refresh() gives the button both as its accessible name).
+    translated([caption, title] { caption->setText(title()); });
     connect(control, &QPushButton::clicked, this, [this, family, name] { editShortcut(family, name); });
     row->addWidget(control);
     column->addLayout(row);
-    m_shortcutRows.append({family, name, control});
+    m_shortcutRows.append({family, name, caption, control});
 }
 
 void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
@@ -656,6 +654,8 @@ void SettingsDialog::refresh()
             break;
         }
         setButtonLabel(row.button, text);
+        // A screen reader names the row first, then its keys.
+        row.button->setAccessibleName(row.caption->text() + QStringLiteral(": ") + text);
     }
     const QSignalBlocker blockPrefix(m_prefix);
     m_prefix->setCurrentIndex(std::max<int>(0, TilingToolKeys::toolModifiers().indexOf(map.toolModifier)));

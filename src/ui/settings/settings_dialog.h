@@ -69,6 +69,7 @@ private:
     struct ShortcutRow {
         ShortcutFamily family;
         QString name;
+        QLabel *caption;
         QPushButton *button;
     };
 
