@@ -30,6 +30,7 @@ public:
     std::deque<std::optional<QString>> branchNames;
     std::deque<std::optional<NewTag>> newTags;
     std::deque<std::optional<TagToPublish>> tagsToPublish;
+    std::deque<std::optional<SettingsChoice>> settingsChoices;
     // How the user leaves each conflict resolver: nothing closes it, else the
     // result is saved as these bytes (none: the file is deleted).
     std::deque<std::optional<std::optional<QByteArray>>> conflictResults;
@@ -53,6 +54,8 @@ public:
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
     QList<std::optional<GitSshCheck>> startupGuides;
+    QList<SettingsRequest> settingsRequests;
+    QStringList notices;
 
     QCoro::Task<std::optional<ConsentResult>> askForConsent() override
     {
@@ -150,6 +153,17 @@ public:
     {
         asked << QStringLiteral("showKeyboardHelp");
         keyboardHelp.append(tilingWorkspace);
+    }
+    QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override
+    {
+        asked << QStringLiteral("askForSettings");
+        settingsRequests.append(std::move(request));
+        co_return next(settingsChoices);
+    }
+    void showNotice(QString text) override
+    {
+        asked << QStringLiteral("showNotice");
+        notices << text;
     }
 
 private:
