@@ -34,7 +34,8 @@ class HostingSearchService;
 // app_state_branches.cpp (switching, merging, creating and deleting
 // branches), app_state_history.cpp (the history window, reverts, resets,
 // the branch graph), app_state_tags.cpp, app_state_push.cpp (push, pull,
-// fetch), app_state_stash.cpp and app_state_errors.cpp (error log, help).
+// fetch), app_state_stash.cpp, app_state_errors.cpp (error log, help) and
+// app_state_settings.cpp (the settings dialog and applying its result).
 //
 // Every flow is a coroutine that may outlive a wait on git or a question;
 // each re-checks after every await that the state still exists.
@@ -162,6 +163,13 @@ public:
     void showErrorLog();
     void reportToolError(const QString &message);
     void showKeyboardHelp();
+
+    // --- the settings dialog (app_state_settings.cpp) --------------------------
+    // Shows the settings dialog and applies what it saved: a new wallpaper is
+    // copied into the settings folder first (nothing is applied when that
+    // fails), then the preferences change at once, are written, and wallpaper
+    // copies the written file no longer names are removed.
+    QCoro::Task<void> showSettingsDialog();
 
     // "Exception: " removed once, as shown to the user.
     static QString failureText(const std::exception &error);

@@ -414,6 +414,7 @@ void MainWindow::rebuild()
     side.snapshot = repo;
     side.recentRepositories = s->recentRepositories();
     side.onPickRepository = run(&AppState::pickRepository);
+    side.onSettings = run(&AppState::showSettingsDialog);
     side.onOpenRecent = [state](const QString &path) {
         if (state)
             state->openRepository(path, true);

@@ -65,6 +65,13 @@ const QHash<QString, char16_t> &codepoints()
         {"restore", 0xe8b3},
         {"more_vert", 0xe5d4},
         {"delete", 0xe872},
+        // Settings dialog.
+        {"menu_book", 0xea19},
+        {"privacy_tip", 0xf0dc},
+        {"feedback", 0xe87f},
+        {"gavel", 0xe90e},
+        {"image", 0xe3f4},
+        {"hide_image", 0xf022},
     };
     return table;
 }

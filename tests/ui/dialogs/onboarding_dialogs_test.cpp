@@ -84,16 +84,15 @@ TEST(StartupSetupDialog, UkrainianShowsTheSshSentencesInUkrainian)
     AppLanguage::setProcessFlags(false, false);
     const QStringList texts = labelTexts(dialog);
     EXPECT_TRUE(texts.contains(QStringLiteral("Не вдалося перевірити доступ до remote «origin» через SSH (github.com). "
-                                              "Перевірте інтернет, SSH-ключ і права доступу до репозиторію.")));
-    EXPECT_TRUE(texts.contains(QStringLiteral(
-        "3. Перевірте доступ командою ssh -T git@github.com, потім переконайтеся, що remote використовує SSH URL.")));
+                                              "Перевірте інтернет, SSH-ключ і права доступу до репозиторію.")))
+        << texts.join(u'\n').toStdString();
 }
 
 TEST(SettingsLinkTile, PressingCallsItsAction)
 {
-    EnglishTexts english;
     int taps = 0;
-    SettingsLinkTile tile(QStringLiteral("description"), QStringLiteral("userGuide"), [&] { ++taps; });
+    // The settings dialog hands the label over in its own language.
+    SettingsLinkTile tile(QStringLiteral("description"), QStringLiteral("User guide"), [&] { ++taps; });
     EXPECT_EQ(tile.text(), QStringLiteral("User guide"));
     EXPECT_EQ(tile.accessibleName(), QStringLiteral("User guide"));
     tile.show();

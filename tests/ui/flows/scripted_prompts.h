@@ -32,6 +32,10 @@ public:
     std::deque<std::optional<TagToPublish>> tagsToPublish;
     std::deque<std::optional<RevertChoice>> reverts;
     std::deque<bool> resets; // askToResetBranch
+    std::deque<std::optional<SettingsChoice>> settingsChoices;
+    // How the user leaves each conflict resolver: nothing closes it, else the
+    // result is saved as these bytes (none: the file is deleted).
+    std::deque<std::optional<std::optional<QByteArray>>> conflictResults;
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
@@ -61,6 +65,8 @@ public:
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
     QList<std::optional<GitSshCheck>> startupGuides;
+    QList<SettingsRequest> settingsRequests;
+    QStringList notices;
 
     QCoro::Task<std::optional<ConsentResult>> askForConsent() override
     {
@@ -182,6 +188,17 @@ public:
     {
         asked << QStringLiteral("showKeyboardHelp");
         keyboardHelp.append(tilingWorkspace);
+    }
+    QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override
+    {
+        asked << QStringLiteral("askForSettings");
+        settingsRequests.append(std::move(request));
+        co_return next(settingsChoices);
+    }
+    void showNotice(QString text) override
+    {
+        asked << QStringLiteral("showNotice");
+        notices << text;
     }
 
 private:
