@@ -197,4 +197,10 @@ QString bigRepository(const RepositoryShape &shape)
     return dir;
 }
 
+QString repositoryUnderTest(const RepositoryShape &shape)
+{
+    const QString chosen = qEnvironmentVariable("CORVANE_BENCH_REPO");
+    return chosen.isEmpty() ? bigRepository(shape) : chosen;
+}
+
 } // namespace corvane::bench

@@ -21,4 +21,8 @@ struct RepositoryShape {
 // when git fails.
 QString bigRepository(const RepositoryShape &shape = {});
 
+// The repository a benchmark measures: CORVANE_BENCH_REPO when set (a real
+// repository of the user's choice), otherwise the generated one.
+QString repositoryUnderTest(const RepositoryShape &shape = {});
+
 } // namespace corvane::bench

@@ -10,19 +10,14 @@
 // bench/support/big_repository.h); CORVANE_BENCH_REPO=<path> measures an
 // existing repository instead.
 #include "bench/support/big_repository.h"
+#include "bench/support/raw_git.h"
 #include "bench/support/run_task.h"
 #include "core/git/git_service.h"
-#include "core/git/output_options.h"
 #include "core/git/snapshot.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
-#include <stdexcept>
 
 using namespace corvane;
 
@@ -30,69 +25,18 @@ namespace {
 
 QString repositoryUnderTest()
 {
-    static const QString path = [] {
-        const QString chosen = qEnvironmentVariable("CORVANE_BENCH_REPO");
-        return chosen.isEmpty() ? bench::bigRepository() : chosen;
-    }();
+    static const QString path = bench::repositoryUnderTest();
     return path;
 }
 
-// One service for the whole program, with git already resolved so that no
-// measurement includes the one-time --version probe.
 GitService &service()
 {
-    static GitService instance;
-    static const bool resolved = [] {
-        const GitResult check = bench::runToCompletion(instance.checkGitInstallation());
-        if (!check.ok())
-            throw std::runtime_error("git is not usable: " + check.message().toStdString());
-        return true;
-    }();
-    Q_UNUSED(resolved);
-    return instance;
+    return bench::resolvedService();
 }
 
-// Runs a group of git commands at once, the way the loader starts them
-// (same executable, prefix, environment and closed standard input), and
-// waits for all of them on a local event loop so that every pipe is drained
-// while the others run. Returns the bytes printed, so nothing is skipped.
 qint64 runTogether(const QList<QStringList> &commands)
 {
-    const GitRunner &runner = service().runner();
-    const QString repository = repositoryUnderTest();
-    QProcessEnvironment environment = runner.gitEnvironment();
-    environment.insert(QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0"));
-
-    QEventLoop loop;
-    int running = static_cast<int>(commands.size());
-    std::vector<std::unique_ptr<QProcess>> processes;
-    for (const QStringList &arguments : commands) {
-        auto process = std::make_unique<QProcess>();
-        process->setProgram(*runner.resolvedGitPath);
-        process->setArguments(gitoptions::stableOutput()
-            + QStringList {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository} + arguments);
-        process->setWorkingDirectory(repository);
-        process->setProcessEnvironment(environment);
-        process->setStandardInputFile(QProcess::nullDevice());
-        QObject::connect(process.get(), &QProcess::finished, &loop, [&] {
-            if (--running == 0)
-                loop.quit();
-        });
-        QObject::connect(process.get(), &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart && --running == 0)
-                loop.quit();
-        });
-        processes.push_back(std::move(process));
-    }
-    for (auto &process : processes)
-        process->start(QIODevice::ReadOnly);
-    if (running > 0)
-        loop.exec();
-
-    qint64 bytes = 0;
-    for (auto &process : processes)
-        bytes += process->readAllStandardOutput().size() + process->readAllStandardError().size();
-    return bytes;
+    return bench::runGitTogether(service().runner(), repositoryUnderTest(), commands);
 }
 
 qint64 runRawLoad()

@@ -177,15 +177,20 @@ bool pathsCollide(QString ignored, QString path, bool ignoreCase)
     return path == ignored || path.startsWith(ignored + slash) || ignored.startsWith(path + slash);
 }
 
+QStringList historyPageArguments(qint64 limit, qint64 skip)
+{
+    limit = std::clamp<qint64>(limit, 1, kMaxHistoryPage);
+    skip = std::clamp<qint64>(skip, 0, kMaxHistorySkip);
+    return {QStringLiteral("log"), QStringLiteral("--no-color"), QStringLiteral("--topo-order"),
+        QStringLiteral("--max-count=%1").arg(limit), QStringLiteral("--skip=%1").arg(skip),
+        QStringLiteral("--date=iso-strict"), QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
+}
+
 // git log --topo-order from HEAD; exit 0 required (a repository without
 // commits raises git's own message).
 QCoro::Task<QList<GitCommit>> loadHistory(GitRunner::Ptr runner, QString repositoryPath, qint64 limit, qint64 skip)
 {
-    limit = std::clamp<qint64>(limit, 1, kMaxHistoryPage);
-    skip = std::clamp<qint64>(skip, 0, kMaxHistorySkip);
-    const QStringList args {QStringLiteral("log"), QStringLiteral("--no-color"), QStringLiteral("--topo-order"),
-        QStringLiteral("--max-count=%1").arg(limit), QStringLiteral("--skip=%1").arg(skip),
-        QStringLiteral("--date=iso-strict"), QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
+    const QStringList args = historyPageArguments(limit, skip);
     const GitResult result = co_await runner->git(repositoryPath, args);
     if (!result.ok())
         throw GitError(failureText(result, QStringLiteral("Не удалось загрузить историю коммитов.")));

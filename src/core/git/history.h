@@ -27,6 +27,10 @@ QCoro::Task<std::optional<GitResult>> protectIgnored(GitRunner::Ptr runner, QStr
 // Exit code 1 with the Russian text of `key` (the key itself when unknown).
 GitResult operationFailure(const QString &key);
 
+// The arguments of one history page: `limit` commits (1..500) after the
+// first `skip` of HEAD's history in topological order.
+QStringList historyPageArguments(qint64 limit, qint64 skip);
+
 // Pure parsers.
 QList<GitCommit> parseHistory(const QString &output);
 GitCommitDetails parseCommitDetails(const QString &fullHash, const QString &output);

@@ -42,6 +42,10 @@ public:
     {
         co_return std::nullopt;
     }
+    void showHistory(HistoryRequest) override { }
+    QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion) override { co_return std::nullopt; }
+    QCoro::Task<bool> askToResetBranch(ProceedQuestion, CommitActionOrigin) override { co_return false; }
+    void closeHistory() override { }
     QCoro::Task<bool> resolveConflict(ConflictRequest) override { co_return false; }
     void showFileDiff(QString, GitFileDiff) override { }
     void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>) override { }

@@ -31,10 +31,10 @@ class HostingSearchService;
 // settings), app_state_startup.cpp, app_state_repository.cpp (opening,
 // reloading, the command runner), app_state_changes.cpp (staging,
 // committing, diffs), app_state_conflicts.cpp (the conflict resolver),
-// app_state_branches.cpp (switching, merging, creating
-// and deleting branches), app_state_history.cpp (reverts, the branch graph),
-// app_state_tags.cpp, app_state_push.cpp (push, pull, fetch),
-// app_state_stash.cpp, app_state_errors.cpp (error log, help) and
+// app_state_branches.cpp (switching, merging, creating and deleting
+// branches), app_state_history.cpp (the history window, reverts, resets,
+// the branch graph), app_state_tags.cpp, app_state_push.cpp (push, pull,
+// fetch), app_state_stash.cpp, app_state_errors.cpp (error log, help) and
 // app_state_settings.cpp (the settings dialog and applying its result).
 //
 // Every flow is a coroutine that may outlive a wait on git or a question;
@@ -132,7 +132,17 @@ public:
     QCoro::Task<bool> continueMerge();
     QCoro::Task<void> confirmAbortMerge();
 
-    // --- history: reverts and the branch graph (app_state_history.cpp) --------
+    // --- history: reverts, resets and the branch graph (app_state_history.cpp)
+    // The history window of the open repository; its revert and reset run
+    // the two flows below, marked as started from it.
+    void showHistoryDialog();
+    // `repository` is the one open when the command was offered. Started from
+    // the history window, the question is asked over it and the window closes
+    // before git runs.
+    QCoro::Task<void> confirmRevert(std::shared_ptr<const RepositorySnapshot> repository, GitCommit commit,
+        CommitActionOrigin origin = CommitActionOrigin::Window);
+    QCoro::Task<void> confirmRollback(std::shared_ptr<const RepositorySnapshot> repository, GitCommit commit,
+        CommitActionOrigin origin = CommitActionOrigin::Window);
     QCoro::Task<bool> continueRevert();
     QCoro::Task<void> confirmAbortRevert();
     void showGraphDialog();

@@ -54,6 +54,34 @@ struct StashRequest {
     std::function<QCoro::Task<bool>(GitOperation operation)> runOperation;
 };
 
+// Where a command on one commit was started. Started from the history
+// window, its question is asked over that window, which closes before the
+// command runs.
+enum class CommitActionOrigin { Window, History };
+
+// What the history window needs: its pages, whether history may be
+// rewritten, and the two commands it offers for a commit. It opens a
+// commit's details itself, with the service and the path.
+struct HistoryRequest {
+    std::shared_ptr<GitService> git;
+    QString repositoryPath;
+    // The working tree is clean and no merge or revert is under way.
+    bool rewritingAllowed = false;
+    // Up to `limit` commits after the first `skip`, newest first.
+    std::function<QCoro::Task<QList<GitCommit>>(qint64 skip, int limit)> loadPage;
+    std::function<void(GitCommit commit)> onRevert;
+    std::function<void(GitCommit commit)> onReset;
+};
+
+// The question before a revert; "View changes" opens the commit's details
+// against the chosen parent with the service and the path.
+struct RevertQuestion {
+    std::shared_ptr<GitService> git;
+    QString repositoryPath;
+    GitCommitDetails details;
+    CommitActionOrigin origin = CommitActionOrigin::Window;
+};
+
 // What the conflict resolver needs for one conflicted path.
 struct ConflictRequest {
     std::shared_ptr<GitService> git;
@@ -94,6 +122,15 @@ public:
     virtual QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
         QStringList tags, QStringList remotes, QString preselectedRemote)
         = 0;
+
+    // --- history ----------------------------------------------------------
+    virtual void showHistory(HistoryRequest request) = 0;
+    // Nothing when declined, or when the window it was to be asked over is gone.
+    virtual QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) = 0;
+    // The two-button question before the branch is reset, asked over `origin`.
+    virtual QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) = 0;
+    // Closes the history window, if one is open.
+    virtual void closeHistory() = 0;
 
     // --- conflicts ----------------------------------------------------------
     // The resolver for one conflicted path; true when the user resolved and

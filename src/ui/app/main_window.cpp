@@ -474,6 +474,7 @@ void MainWindow::rebuild()
     board.onAbortRevert = run(&AppState::confirmAbortRevert);
     board.onCreateTag = run(&AppState::showCreateTagDialog);
     board.onPushTag = run(&AppState::showPublishTagDialog);
+    board.onOpenHistory = run(&AppState::showHistoryDialog);
     board.onOpenGraph = [state] {
         if (state)
             state->showGraphDialog();

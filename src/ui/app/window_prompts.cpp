@@ -7,6 +7,9 @@
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/stash_dialog.h"
+#include "ui/history/commit_details.h"
+#include "ui/history/commit_history_dialog.h"
+#include "ui/history/revert_confirmation.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/views/graph_view.h"
 
@@ -27,6 +30,30 @@ QCoro::Task<std::optional<QString>> chooseFolderOn(QPointer<QWidget> parent, QSt
     chooser->setOption(QFileDialog::ShowDirsOnly, true);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
     co_return co_await chosenPath(chooser);
+}
+
+QCoro::Task<bool> declined()
+{
+    co_return false;
+}
+
+QCoro::Task<std::optional<RevertChoice>> noRevert()
+{
+    co_return std::nullopt;
+}
+
+// The commit's changes against one parent (from 0), in a dialog over `parent`.
+void showCommitChanges(
+    QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, GitCommit commit, int parentIndex)
+{
+    if (!parent)
+        return;
+    CommitDetailsOptions options;
+    options.git = std::move(git);
+    options.repositoryPath = std::move(repositoryPath);
+    options.commit = std::move(commit);
+    options.initialParentIndex = parentIndex;
+    showCommitDetailsDialog(parent, std::move(options));
 }
 
 } // namespace
@@ -90,6 +117,54 @@ QCoro::Task<std::optional<TagToPublish>> WindowPrompts::chooseTagToPublish(
     QStringList tags, QStringList remotes, QString preselectedRemote)
 {
     return corvane::chooseTagToPublish(m_parent, std::move(tags), std::move(remotes), std::move(preselectedRemote));
+}
+
+QPointer<QWidget> WindowPrompts::contextFor(CommitActionOrigin origin) const
+{
+    return origin == CommitActionOrigin::History ? m_history : m_parent;
+}
+
+void WindowPrompts::showHistory(HistoryRequest request)
+{
+    if (!m_parent)
+        return;
+    CommitHistoryOptions options;
+    options.loadPage = std::move(request.loadPage);
+    options.rewritingAllowed = request.rewritingAllowed;
+    options.onRevert = std::move(request.onRevert);
+    options.onReset = std::move(request.onReset);
+    // The details open over the history window, which the dialog owns, so
+    // they go away together.
+    auto history = std::make_shared<QPointer<CommitHistoryDialog>>();
+    options.onViewChanges = [history, git = request.git, path = request.repositoryPath](
+                                const GitCommit &commit) { showCommitChanges(history->data(), git, path, commit, 0); };
+    *history = showCommitHistoryDialog(m_parent, std::move(options));
+    m_history = history->data();
+}
+
+QCoro::Task<std::optional<RevertChoice>> WindowPrompts::askToRevert(RevertQuestion question)
+{
+    const QPointer<QWidget> context = contextFor(question.origin);
+    if (!context)
+        return noRevert();
+    auto viewChanges = [context, git = question.git, path = question.repositoryPath, commit = question.details.commit](
+                           int parentIndex) { showCommitChanges(context.data(), git, path, commit, parentIndex); };
+    return corvane::askToRevert(context, std::move(question.details), std::move(viewChanges));
+}
+
+QCoro::Task<bool> WindowPrompts::askToResetBranch(ProceedQuestion question, CommitActionOrigin origin)
+{
+    const QPointer<QWidget> context = contextFor(origin);
+    if (!context)
+        return declined();
+    return corvane::askToProceed(context, std::move(question.title), std::move(question.message),
+        std::move(question.keep), std::move(question.confirm), "tonal", std::move(question.id));
+}
+
+void WindowPrompts::closeHistory()
+{
+    if (m_history)
+        m_history->close();
 }
 
 QCoro::Task<bool> WindowPrompts::resolveConflict(ConflictRequest request)

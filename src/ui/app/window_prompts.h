@@ -26,6 +26,10 @@ public:
     QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch) override;
     QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
         QStringList tags, QStringList remotes, QString preselectedRemote) override;
+    void showHistory(HistoryRequest request) override;
+    QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) override;
+    QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) override;
+    void closeHistory() override;
     QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showGraph(
@@ -40,6 +44,11 @@ private:
     // The answers are coroutines of their own that hold this pointer, never
     // `this`: a question may outlive the prompts object that asked it.
     QPointer<QWidget> m_parent;
+    // The open history window; questions started from it are asked over it.
+    QPointer<QWidget> m_history;
+
+    // Where a question about a commit is asked; null when that window is gone.
+    QPointer<QWidget> contextFor(CommitActionOrigin origin) const;
 };
 
 } // namespace corvane

@@ -102,6 +102,13 @@ void invoke(const std::function<void(Params...)> &callback, Args &&...args)
     if (auto copy = callback)
         copy(std::forward<Args>(args)...);
 }
+// The same for a callback that is not const. Without it, std::invoke (found
+// through the std::function argument) is the better match for an unqualified
+// call and throws on an empty callback instead of doing nothing.
+template <typename... Params, typename... Args> void invoke(std::function<void(Params...)> &callback, Args &&...args)
+{
+    invoke(std::as_const(callback), std::forward<Args>(args)...);
+}
 
 // An action control is usable when its flow is wired and, unless it is
 // exempt, no command is running.

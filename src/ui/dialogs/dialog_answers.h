@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace corvane {
 
 enum class ConsentResult { Accepted, Existing };
@@ -17,6 +19,12 @@ struct NewTag {
 struct TagToPublish {
     QString tag;
     QString remote;
+};
+
+// A confirmed revert: the parent number (from 1) a merge is reversed
+// against, nothing for an ordinary commit.
+struct RevertChoice {
+    std::optional<int> mainline;
 };
 
 } // namespace corvane

@@ -69,6 +69,15 @@ private:
 // (its window closed). The dialog is deleted afterwards.
 QCoro::Task<int> showDialog(QPointer<QDialog> dialog);
 
+// Opens `dialog` the same way without waiting for it; the pointer turns null
+// once the dialog is gone.
+template <typename T> QPointer<T> openDialog(T *dialog)
+{
+    QPointer<T> handle(dialog);
+    showDialog(QPointer<QDialog>(dialog));
+    return handle;
+}
+
 // Shows `dialog` like showDialog and completes with what `read` takes from
 // it once it is accepted (read before the dialog is deleted); with an empty
 // answer when it closes any other way. `read` returns a std::optional.

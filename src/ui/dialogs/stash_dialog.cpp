@@ -386,10 +386,7 @@ void StashDialog::updateActions()
 
 QPointer<StashDialog> showStashDialog(QWidget *parent, StashDialogOptions options)
 {
-    auto *dialog = new StashDialog(std::move(options), parent);
-    QPointer<StashDialog> handle(dialog);
-    showDialog(QPointer<QDialog>(dialog));
-    return handle;
+    return openDialog(new StashDialog(std::move(options), parent));
 }
 
 } // namespace corvane

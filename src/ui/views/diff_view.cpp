@@ -445,16 +445,6 @@ QString caughtFailureText(const std::exception_ptr &failure)
     }
 }
 
-namespace {
-
-struct PatchOutcome {
-    std::optional<GitPatch> patch;
-    QString error;
-};
-
-// Runs the loader inside a coroutine, so that a loader that throws before
-// returning its task fails like one that throws later; every failure
-// becomes a value and none escapes unobserved.
 QCoro::Task<PatchOutcome> observePatch(PatchLoader loader)
 {
     try {
@@ -466,8 +456,6 @@ QCoro::Task<PatchOutcome> observePatch(PatchLoader loader)
         co_return PatchOutcome {std::nullopt, caughtFailureText(std::current_exception())};
     }
 }
-
-} // namespace
 
 PatchDialog::PatchDialog(const QString &title, PatchLoader loader, QWidget *parent)
     : KeyboardDialog(parent)

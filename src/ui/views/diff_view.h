@@ -183,6 +183,17 @@ private:
 
 using PatchLoader = std::function<QCoro::Task<GitPatch>()>;
 
+// A patch, or the wording of why it could not be loaded.
+struct PatchOutcome {
+    std::optional<GitPatch> patch;
+    QString error;
+};
+
+// Starts `loader` at once and turns every failure into a value, so that a
+// loader that throws before returning its task fails like one that throws
+// later, and a failure nobody waits for any more is never lost unhandled.
+QCoro::Task<PatchOutcome> observePatch(PatchLoader loader);
+
 class FeatureLoadError;
 
 // Loads a patch when opened and on every retry; shows a spinner, then the

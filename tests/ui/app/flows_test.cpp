@@ -12,20 +12,6 @@
 using namespace corvane;
 using namespace corvane::test;
 
-namespace {
-
-// A started UI with `repo` open.
-void openIn(UiDriver &ui, TempRepo &repo)
-{
-    ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
-    ui.waitIdle();
-    ui.openThroughChooser(repo.path());
-    ASSERT_TRUE(ui.state().repository());
-}
-
-} // namespace
-
 TEST(MergeFlow, UncommittedChangesDisableMergeAndShowTheWarning)
 {
     TempRepo repo;

@@ -28,6 +28,16 @@ inline void clickChange(UiDriver &ui, const QString &path, bool checkbox)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// A started UI with `repo` open through the folder chooser.
+inline void openIn(UiDriver &ui, TempRepo &repo)
+{
+    ui.start();
+    ui.waitFor([&] { return ui.state().startupReady(); });
+    ui.waitIdle();
+    ui.openThroughChooser(repo.path());
+    ASSERT_TRUE(ui.state().repository());
+}
+
 inline QString labelText(UiDriver &ui, const QString &objectName)
 {
     auto *label = ui.find<QLabel>(objectName);

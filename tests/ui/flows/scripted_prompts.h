@@ -30,6 +30,8 @@ public:
     std::deque<std::optional<QString>> branchNames;
     std::deque<std::optional<NewTag>> newTags;
     std::deque<std::optional<TagToPublish>> tagsToPublish;
+    std::deque<std::optional<RevertChoice>> reverts;
+    std::deque<bool> resets; // askToResetBranch
     std::deque<std::optional<SettingsChoice>> settingsChoices;
     // How the user leaves each conflict resolver: nothing closes it, else the
     // result is saved as these bytes (none: the file is deleted).
@@ -37,6 +39,11 @@ public:
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
+    // Runs when a flow closes the history window.
+    std::function<void()> onCloseHistory;
+    // How the user leaves each conflict resolver: nothing closes it, else the
+    // result is saved as these bytes (none: the file is deleted).
+    std::deque<std::optional<std::optional<QByteArray>>> conflictResults;
     // Runs while a conflict resolver is open.
     std::function<void(const ConflictRequest &)> whileResolving;
 
@@ -50,6 +57,10 @@ public:
     QList<std::pair<QString, GitFileDiff>> diffs;
     QList<ConflictRequest> conflictRequests;
     std::optional<StashRequest> stash;
+    std::optional<HistoryRequest> history;
+    QList<RevertQuestion> revertQuestions;
+    QList<std::pair<ProceedQuestion, CommitActionOrigin>> resetQuestions;
+    int historyClosed = 0;
     QList<QList<DeletedBranchEvent>> graphs;
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
@@ -113,6 +124,30 @@ public:
         asked << QStringLiteral("chooseTagToPublish");
         co_return next(tagsToPublish);
     }
+    void showHistory(HistoryRequest request) override
+    {
+        asked << QStringLiteral("showHistory");
+        history = std::move(request);
+    }
+    QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) override
+    {
+        asked << QStringLiteral("askToRevert");
+        revertQuestions.append(question);
+        co_return next(reverts);
+    }
+    QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) override
+    {
+        asked << QStringLiteral("askToResetBranch");
+        resetQuestions.append({question, origin});
+        co_return nextAnswer(resets);
+    }
+    void closeHistory() override
+    {
+        asked << QStringLiteral("closeHistory");
+        ++historyClosed;
+        if (onCloseHistory)
+            onCloseHistory();
+    }
     // Saves the scripted result the way the resolver does: over the conflict
     // as loaded, written and staged by the git service.
     QCoro::Task<bool> resolveConflict(ConflictRequest request) override
@@ -175,12 +210,13 @@ private:
         answers.pop_front();
         return answer;
     }
-    bool nextAnswer()
+    bool nextAnswer() { return nextAnswer(proceed); }
+    static bool nextAnswer(std::deque<bool> &answers)
     {
-        if (proceed.empty())
+        if (answers.empty())
             return false;
-        const bool answer = proceed.front();
-        proceed.pop_front();
+        const bool answer = answers.front();
+        answers.pop_front();
         return answer;
     }
 };
