@@ -191,24 +191,6 @@ TEST(TagFlow, ANameThatLooksLikeAnOptionNeverReachesGit)
     EXPECT_TRUE(repo.git({"tag", "--list"}).trimmed().isEmpty());
 }
 
-namespace {
-
-// main on the remote holds a commit the local branch lost by a reset.
-struct RolledBack {
-    RepoWithOrigin remote;
-    QString remoteHead;
-    RolledBack()
-    {
-        remote.repo->write("second.txt", "2\n").commit("second");
-        remote.repo->git({"push", "-q", "origin", "main"});
-        remoteHead = remote.repo->head();
-        remote.repo->git({"reset", "-q", "--hard", "HEAD~1"});
-        remote.repo->write("other.txt", "o\n").commit("replacement");
-    }
-};
-
-} // namespace
-
 TEST(PushFlow, KeepAsIsLeavesTheRejectionAsTheError)
 {
     RolledBack f;
