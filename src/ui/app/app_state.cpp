@@ -194,10 +194,7 @@ QString AppState::failureText(const std::exception &error)
 
 bool AppState::isNonFastForwardError(const QString &text)
 {
-    const QString lower = text.toLower();
-    return lower.contains(QLatin1String("non-fast-forward")) || lower.contains(QLatin1String("non fast-forward"))
-        || (lower.contains(QLatin1String("rejected")) && lower.contains(QLatin1String("fast-forward")))
-        || (lower.contains(QStringLiteral("не удалось отправить")) && lower.contains(QStringLiteral("быстрее")));
+    return GitService::isNonFastForwardRejection(text);
 }
 
 // --- settings -------------------------------------------------------------------

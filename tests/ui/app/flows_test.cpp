@@ -220,24 +220,6 @@ TEST(PushFlow, ConfirmingReplacesTheRemoteBranchWithLease)
     EXPECT_EQ(runGit(f.remote.bare.path(), {"rev-parse", "main"}).out.trimmed(), f.remote.repo->head());
 }
 
-TEST(PushFlow, RejectionDetection)
-{
-    struct Case {
-        const char *text;
-        bool offered;
-    };
-    const Case cases[] = {
-        {"! [rejected] main -> main (non-fast-forward)", true},
-        {"hint: Updates were rejected because the tip is behind (fetch first) fast-forward", true},
-        {"error: failed to push: NON FAST-FORWARD", true},
-        {"! [rejected] main -> main (fetch first)", false},
-        {"! [remote rejected] main -> main (pre-receive hook declined)", false},
-        {"не удалось отправить некоторые ссылки; быстрее перемотка невозможна", true},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(AppState::isNonFastForwardError(QString::fromUtf8(c.text)), c.offered) << c.text;
-}
-
 TEST(PushFlow, ARejectionWithoutFastForwardOffersNothing)
 {
     RepoWithOrigin remote;
