@@ -42,6 +42,12 @@ public:
     {
         co_return std::nullopt;
     }
+    QCoro::Task<std::optional<CloneRequest>> askForClone(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction) override { co_return; }
     void showFileDiff(QString, GitFileDiff) override { }
     void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>) override { }
     void showStash(StashRequest) override { }

@@ -1,6 +1,9 @@
 #include "ui/app/window_prompts.h"
 
+#include "core/search/hosting_search_service.h"
 #include "ui/common/ui_text.h"
+#include "ui/creation/project_search_dialog.h"
+#include "ui/creation/repository_dialogs.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/dialogs/keyboard_dialog.h"
@@ -95,6 +98,21 @@ QCoro::Task<std::optional<TagToPublish>> WindowPrompts::chooseTagToPublish(
     QStringList tags, QStringList remotes, QString preselectedRemote)
 {
     return corvane::chooseTagToPublish(m_parent, std::move(tags), std::move(remotes), std::move(preselectedRemote));
+}
+
+QCoro::Task<std::optional<CloneRequest>> WindowPrompts::askForClone(QString initialUrl)
+{
+    return corvane::askForClone(m_parent, std::move(initialUrl), &chooseFolderOn);
+}
+
+QCoro::Task<std::optional<QString>> WindowPrompts::askForProjectToClone(HostingSearchService *search)
+{
+    return corvane::askForProjectToClone(m_parent, QPointer<HostingSearchService>(search));
+}
+
+QCoro::Task<void> WindowPrompts::showRepositoryCreation(CreateRepositoryAction create)
+{
+    return showInitRepositoryDialog(m_parent, std::move(create), &chooseFolderOn);
 }
 
 void WindowPrompts::showFileDiff(QString path, GitFileDiff diff)

@@ -26,6 +26,9 @@ public:
     QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch) override;
     QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
         QStringList tags, QStringList remotes, QString preselectedRemote) override;
+    QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override;
+    QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override;
+    QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showGraph(
         std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;

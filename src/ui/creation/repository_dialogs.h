@@ -6,6 +6,7 @@
 // caller does the repository work.
 
 #include "core/git/records.h"
+#include "ui/creation/creation_answers.h"
 #include "ui/dialogs/keyboard_dialog.h"
 
 #include <QPointer>
@@ -33,12 +34,6 @@ namespace corvane {
 // show the failure.
 using FolderChooser
     = std::function<QCoro::Task<std::optional<QString>>(QPointer<QWidget> parent, QString title, QString startFolder)>;
-
-// Creates the repository from the dialog's values. Completes when the
-// repository was created (also partly: the caller opens it and reports
-// what is missing); throws a failure whose text the dialog shows.
-using CreateRepositoryAction = std::function<QCoro::Task<void>(
-    QString folder, QString initialBranch, StarterFiles files, bool createInitialCommit)>;
 
 // Turns a folder (existing or new) into a repository with a chosen initial
 // branch, optional starter files and an optional initial commit. It closes
@@ -90,12 +85,6 @@ private:
     QLabel *m_errorLabel;
     QPushButton *m_cancelButton;
     QPushButton *m_createButton;
-};
-
-// What the clone dialog returns: both texts trimmed.
-struct CloneRequest {
-    QString url;
-    QString parentFolder;
 };
 
 // Asks for a repository URL and the folder to clone it into. It only checks

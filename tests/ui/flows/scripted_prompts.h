@@ -10,6 +10,7 @@
 //
 // A question with no answer left is declined, as a closed dialog would be.
 
+#include "ui/app/app_state.h"
 #include "ui/app/flow_prompts.h"
 
 #include <QStringList>
@@ -30,6 +31,21 @@ public:
     std::deque<std::optional<QString>> branchNames;
     std::deque<std::optional<NewTag>> newTags;
     std::deque<std::optional<TagToPublish>> tagsToPublish;
+    std::deque<std::optional<CloneRequest>> clones;
+    std::deque<std::optional<QString>> projectsToClone;
+    // What the user enters into the creation form, one try after another:
+    // the form runs the create action for each until one succeeds, and
+    // closes then (or, failing every try, when the user gives up).
+    struct CreationChoice {
+        QString folder;
+        QString initialBranch = QStringLiteral("main");
+        StarterFiles files;
+        bool initialCommit = false;
+    };
+    std::deque<CreationChoice> creations;
+    // Runs before each try of the creation form, as if another command
+    // started while the user filled it in.
+    std::function<void()> whileCreating;
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
@@ -47,6 +63,9 @@ public:
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
     QList<std::optional<GitSshCheck>> startupGuides;
+    QStringList cloneInitialUrls;
+    QList<HostingSearchService *> searchServices;
+    QStringList creationErrors; // what the creation form showed, untranslated
 
     QCoro::Task<std::optional<ConsentResult>> askForConsent() override
     {
@@ -103,6 +122,37 @@ public:
     {
         asked << QStringLiteral("chooseTagToPublish");
         co_return next(tagsToPublish);
+    }
+    QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override
+    {
+        asked << QStringLiteral("askForClone");
+        cloneInitialUrls.append(initialUrl);
+        co_return next(clones);
+    }
+    QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override
+    {
+        asked << QStringLiteral("askForProjectToClone");
+        searchServices.append(search);
+        co_return next(projectsToClone);
+    }
+    QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) override
+    {
+        asked << QStringLiteral("showRepositoryCreation");
+        while (!creations.empty()) {
+            const CreationChoice choice = creations.front();
+            creations.pop_front();
+            if (whileCreating)
+                whileCreating();
+            std::optional<QString> failure;
+            try {
+                co_await create(choice.folder, choice.initialBranch, choice.files, choice.initialCommit);
+            } catch (const std::exception &error) {
+                failure = AppState::failureText(error);
+            }
+            if (!failure)
+                co_return;
+            creationErrors.append(*failure);
+        }
     }
     void showFileDiff(QString path, GitFileDiff diff) override
     {
