@@ -56,6 +56,13 @@ struct StashRequest {
     std::function<QCoro::Task<bool>(GitOperation operation)> runOperation;
 };
 
+// What the conflict resolver needs for one conflicted path.
+struct ConflictRequest {
+    std::shared_ptr<GitService> git;
+    QString repositoryPath;
+    QString path; // relative to the top level
+};
+
 // Questions complete when the user has answered; a question that can no longer
 // be shown (its window went away) completes as declined. The show… calls open
 // a window and return at once.
@@ -99,6 +106,11 @@ public:
     // The creation form, which runs `create` with the user's choices until it
     // succeeds or the user gives up; completes when the form closes.
     virtual QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) = 0;
+
+    // --- conflicts ----------------------------------------------------------
+    // The resolver for one conflicted path; true when the user resolved and
+    // staged it, false when he closed it otherwise.
+    virtual QCoro::Task<bool> resolveConflict(ConflictRequest request) = 0;
 
     // --- windows ----------------------------------------------------------
     virtual void showFileDiff(QString path, GitFileDiff diff) = 0;

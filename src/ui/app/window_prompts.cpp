@@ -2,6 +2,7 @@
 
 #include "core/search/hosting_search_service.h"
 #include "ui/common/ui_text.h"
+#include "ui/conflicts/conflict_resolver.h"
 #include "ui/creation/project_search_dialog.h"
 #include "ui/creation/repository_dialogs.h"
 #include "ui/dialogs/dialogs.h"
@@ -113,6 +114,15 @@ QCoro::Task<std::optional<QString>> WindowPrompts::askForProjectToClone(HostingS
 QCoro::Task<void> WindowPrompts::showRepositoryCreation(CreateRepositoryAction create)
 {
     return showInitRepositoryDialog(m_parent, std::move(create), &chooseFolderOn);
+}
+
+QCoro::Task<bool> WindowPrompts::resolveConflict(ConflictRequest request)
+{
+    ConflictResolverOptions options;
+    options.git = std::move(request.git);
+    options.repositoryPath = std::move(request.repositoryPath);
+    options.path = std::move(request.path);
+    return showConflictResolver(m_parent, std::move(options));
 }
 
 void WindowPrompts::showFileDiff(QString path, GitFileDiff diff)

@@ -29,6 +29,7 @@ public:
     QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override;
     QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override;
     QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) override;
+    QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showGraph(
         std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;

@@ -46,9 +46,14 @@ public:
     // Runs before each try of the creation form, as if another command
     // started while the user filled it in.
     std::function<void()> whileCreating;
+    // How the user leaves each conflict resolver: nothing closes it, else the
+    // result is saved as these bytes (none: the file is deleted).
+    std::deque<std::optional<std::optional<QByteArray>>> conflictResults;
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
+    // Runs while a conflict resolver is open.
+    std::function<void(const ConflictRequest &)> whileResolving;
 
     // What happened, in order: the method name, and for askToProceed the
     // question's id after a colon ("askToProceed:force-push-dialog").
@@ -58,6 +63,7 @@ public:
     QList<bool> mergeOfferedClean;
     QList<QString> folderStarts;
     QList<std::pair<QString, GitFileDiff>> diffs;
+    QList<ConflictRequest> conflictRequests;
     std::optional<StashRequest> stash;
     QList<QList<DeletedBranchEvent>> graphs;
     QList<QList<RecentError>> errorLogs;
@@ -153,6 +159,22 @@ public:
                 co_return;
             creationErrors.append(*failure);
         }
+    }
+    // Saves the scripted result the way the resolver does: over the conflict
+    // as loaded, written and staged by the git service.
+    QCoro::Task<bool> resolveConflict(ConflictRequest request) override
+    {
+        asked << QStringLiteral("resolveConflict:") + request.path;
+        conflictRequests.append(request);
+        if (whileResolving)
+            whileResolving(request);
+        const std::optional<std::optional<QByteArray>> result = next(conflictResults);
+        if (!result)
+            co_return false;
+        const conflicts::ConflictFile file = co_await request.git->loadConflict(request.repositoryPath, request.path);
+        const GitResult saved
+            = co_await request.git->resolveConflict(request.repositoryPath, file, *result, std::nullopt);
+        co_return saved.ok();
     }
     void showFileDiff(QString path, GitFileDiff diff) override
     {
