@@ -28,8 +28,10 @@ QCoro::Task<void> creationGone()
 QCoro::Task<void> AppState::showCloneDialog(QString initialUrl)
 {
     QPointer<AppState> self(this);
+    const auto askToWait
+        = [this] { update([this] { setStatus(QStringLiteral("waitForTheCurrentOperationToFinish"), false); }); };
     if (m_busy) {
-        update([this] { setStatus(QStringLiteral("waitForTheCurrentOperationToFinish"), false); });
+        askToWait();
         co_return;
     }
 
@@ -46,9 +48,13 @@ QCoro::Task<void> AppState::showCloneDialog(QString initialUrl)
         update([&] { setStatus(QStringLiteral("Не удалось открыть окно клонирования: ") + *notShown, true); });
         co_return;
     }
-    // A second flow may have started while the dialog was open.
-    if (!request || m_busy)
+    if (!request)
         co_return;
+    // Another command may have started while the dialog was open.
+    if (m_busy) {
+        askToWait();
+        co_return;
+    }
 
     const QString url = request->url;
     const QString parentFolder = request->parentFolder;

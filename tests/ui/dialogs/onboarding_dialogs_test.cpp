@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace corvane;
 using namespace corvane::test;
 
@@ -77,14 +79,18 @@ TEST(StartupSetupDialog, SshVariantShowsTheProbeMessageOnlyWhenThereIsOne)
     }
 }
 
-TEST(StartupSetupDialog, UkrainianKeepsTheRussianSshSentences)
+TEST(StartupSetupDialog, UkrainianReadsTheSshSentencesTranslated)
 {
     AppLanguage::setProcessFlags(false, true);
     StartupSetupDialog dialog(sshCheck({}));
     AppLanguage::setProcessFlags(false, false);
     const QStringList texts = labelTexts(dialog);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Не удалось проверить доступ к remote «origin» по SSH (github.com). "
-                                              "Проверьте интернет, SSH-ключ и права доступа к репозиторию.")));
+    const auto translated = [](const QString &text) {
+        return text.startsWith(
+            QStringLiteral("Не вдалося перевірити доступ до remote «origin» через SSH (github.com)"));
+    };
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), translated)) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("Не удалось проверить доступ")));
 }
 
 TEST(SettingsLinkTile, PressingCallsItsAction)

@@ -99,6 +99,24 @@ TEST(CloneFlow, WhileACommandRunsNoDialogOpensAndTheUserIsToldToWait)
     await(std::move(opening));
 }
 
+TEST(CloneFlow, ACommandStartedWhileTheDialogWasOpenKeepsTheCloneFromRunning)
+{
+    RepoWithOrigin remote;
+    QTemporaryDir parent;
+    FlowFixture f;
+    std::optional<QCoro::Task<void>> opening;
+    f.prompts.whileCloneAsked = [&] { opening.emplace(f.state->openRepository(remote.repo->path())); };
+    f.prompts.clones = {CloneRequest {remote.bare.path(), parent.path()}};
+    await(f.state->showCloneDialog());
+
+    EXPECT_EQ(f.state->statusMessage(), QStringLiteral("waitForTheCurrentOperationToFinish"));
+    EXPECT_TRUE(QDir(parent.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    ASSERT_TRUE(opening);
+    await(std::move(*opening));
+    EXPECT_EQ(f.state->repository()->path, canonical(remote.repo->path()));
+    EXPECT_FALSE(f.state->busy());
+}
+
 TEST(ProjectSearchFlow, AChosenProjectPrefillsTheCloneDialogAndIsCloned)
 {
     RepoWithOrigin remote; // the bare remote and a clone holding its head

@@ -33,6 +33,8 @@ public:
     std::deque<std::optional<TagToPublish>> tagsToPublish;
     std::deque<std::optional<CloneRequest>> clones;
     std::deque<std::optional<QString>> projectsToClone;
+    // Runs while the clone dialog is open.
+    std::function<void()> whileCloneAsked;
     // What the user enters into the creation form, one try after another:
     // the form runs the create action for each until one succeeds, and
     // closes then (or, failing every try, when the user gives up).
@@ -133,6 +135,8 @@ public:
     {
         asked << QStringLiteral("askForClone");
         cloneInitialUrls.append(initialUrl);
+        if (whileCloneAsked)
+            whileCloneAsked();
         co_return next(clones);
     }
     QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override
