@@ -125,6 +125,8 @@ constexpr Entry kEntries[] = {
         u"Could not load the file diff."},
     {u"couldNotOpenTheFolderPicker", u"Не удалось открыть выбор папки.", u"Не вдалося відкрити вибір теки.",
         u"Could not open the folder picker."},
+    {u"couldNotSaveTheBackgroundImage", u"Не удалось сохранить фоновое изображение.",
+        u"Не вдалося зберегти фонове зображення.", u"Could not save the background image."},
     {u"couldNotReachTheServiceCheckYourInternet",
         u"Не удалось связаться с сервисом. Проверьте подключение к интернету.",
         u"Не вдалося зв’язатися із сервісом. Перевірте підключення до інтернету.",

@@ -54,6 +54,8 @@ public:
     void showStash(StashRequest) override { }
     void showErrorLog(QList<RecentError>) override { }
     void showKeyboardHelp(bool) override { }
+    QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest) override { co_return std::nullopt; }
+    void showNotice(QString) override { }
 };
 
 } // namespace

@@ -35,7 +35,8 @@ class HostingSearchService;
 // and deleting branches), app_state_history.cpp (reverts, the branch graph),
 // app_state_tags.cpp, app_state_push.cpp (push, pull, fetch),
 // app_state_stash.cpp, app_state_creation.cpp (cloning, creating, the
-// project search) and app_state_errors.cpp (error log, help).
+// project search), app_state_errors.cpp (error log, help) and
+// app_state_settings.cpp (the settings dialog and applying its result).
 //
 // Every flow is a coroutine that may outlive a wait on git or a question;
 // each re-checks after every await that the state still exists.
@@ -161,6 +162,13 @@ public:
     void showErrorLog();
     void reportToolError(const QString &message);
     void showKeyboardHelp();
+
+    // --- the settings dialog (app_state_settings.cpp) --------------------------
+    // Shows the settings dialog and applies what it saved: a new wallpaper is
+    // copied into the settings folder first (nothing is applied when that
+    // fails), then the preferences change at once, are written, and wallpaper
+    // copies the written file no longer names are removed.
+    QCoro::Task<void> showSettingsDialog();
 
     // "Exception: " removed once, as shown to the user.
     static QString failureText(const std::exception &error);

@@ -10,6 +10,7 @@
 #include "core/git/records.h"
 #include "ui/creation/creation_answers.h"
 #include "ui/dialogs/dialog_answers.h"
+#include "ui/settings/settings_values.h"
 
 #include <QList>
 #include <QString>
@@ -123,6 +124,14 @@ public:
     virtual void showErrorLog(QList<RecentError> errors) = 0;
     // The tiling paragraph only when the tiling workspace is on screen.
     virtual void showKeyboardHelp(bool tilingWorkspace) = 0;
+
+    // --- settings -----------------------------------------------------------
+    // The settings dialog, editing copies of the preferences in `request`;
+    // what the user saved, or nothing when he closed it any other way.
+    virtual QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) = 0;
+    // A short message that goes away by itself (a translation key or a
+    // Russian source text).
+    virtual void showNotice(QString text) = 0;
 };
 
 } // namespace corvane

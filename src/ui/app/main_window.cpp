@@ -423,6 +423,7 @@ void MainWindow::rebuild()
     side.onClone = clone;
     side.onCreateRepository = run(&AppState::showInitDialog);
     side.onProjectSearch = run(&AppState::showProjectSearchDialog);
+    side.onSettings = run(&AppState::showSettingsDialog);
     side.onOpenRecent = [state](const QString &path) {
         if (state)
             state->openRepository(path, true);

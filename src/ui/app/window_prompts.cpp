@@ -1,6 +1,7 @@
 #include "ui/app/window_prompts.h"
 
 #include "core/search/hosting_search_service.h"
+#include "ui/common/transient_notice.h"
 #include "ui/common/ui_text.h"
 #include "ui/conflicts/conflict_resolver.h"
 #include "ui/creation/project_search_dialog.h"
@@ -9,6 +10,7 @@
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/stash_dialog.h"
+#include "ui/settings/settings_dialog.h"
 #include "ui/views/graph_view.h"
 
 #include <QFileDialog>
@@ -27,15 +29,7 @@ QCoro::Task<std::optional<QString>> chooseFolderOn(QPointer<QWidget> parent, QSt
     chooser->setFileMode(QFileDialog::Directory);
     chooser->setOption(QFileDialog::ShowDirsOnly, true);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
-    // showDialog completes inside the chooser's "finished": it still exists
-    // here and is deleted later.
-    const int result = co_await showDialog(QPointer<QDialog>(chooser.data()));
-    if (result != QDialog::Accepted || !chooser)
-        co_return std::nullopt;
-    const QStringList chosen = chooser->selectedFiles();
-    if (chosen.isEmpty())
-        co_return std::nullopt;
-    co_return chosen.first();
+    co_return co_await chosenPath(chooser);
 }
 
 } // namespace
@@ -159,6 +153,17 @@ void WindowPrompts::showKeyboardHelp(bool tilingWorkspace)
 {
     if (m_parent)
         corvane::showKeyboardHelp(m_parent, tilingWorkspace);
+}
+
+QCoro::Task<std::optional<SettingsChoice>> WindowPrompts::askForSettings(SettingsRequest request)
+{
+    return showSettingsDialog(m_parent, std::move(request));
+}
+
+void WindowPrompts::showNotice(QString text)
+{
+    if (m_parent)
+        TransientNotice::notify(m_parent, uiText(text));
 }
 
 } // namespace corvane

@@ -36,6 +36,8 @@ public:
     void showStash(StashRequest request) override;
     void showErrorLog(QList<RecentError> errors) override;
     void showKeyboardHelp(bool tilingWorkspace) override;
+    QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override;
+    void showNotice(QString text) override;
 
 private:
     // The answers are coroutines of their own that hold this pointer, never

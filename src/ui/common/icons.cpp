@@ -69,6 +69,13 @@ const QHash<QString, char16_t> &codepoints()
         {"cached", 0xe86a},
         {"code", 0xe86f},
         {"device_hub", 0xe335},
+        // Settings dialog.
+        {"menu_book", 0xea19},
+        {"privacy_tip", 0xf0dc},
+        {"feedback", 0xe87f},
+        {"gavel", 0xe90e},
+        {"image", 0xe3f4},
+        {"hide_image", 0xf022},
     };
     return table;
 }

@@ -7,6 +7,8 @@
 #include "ui/views/diff_view.h"
 #include "ui/views/error_log.h"
 
+#include <QFileDialog>
+
 namespace corvane {
 
 namespace {
@@ -53,6 +55,19 @@ void showLicensesDialog(QWidget *parent)
 void showKeyboardHelp(QWidget *parent, bool tilingMode)
 {
     open(new KeyboardHelpDialog(tilingMode, parent));
+}
+
+QCoro::Task<std::optional<QString>> chosenPath(QPointer<QFileDialog> chooser)
+{
+    // showDialog completes inside the chooser's "finished": it still exists
+    // here and is deleted later.
+    const int result = co_await showDialog(QPointer<QDialog>(chooser.data()));
+    if (result != QDialog::Accepted || !chooser)
+        co_return std::nullopt;
+    const QStringList chosen = chooser->selectedFiles();
+    if (chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first();
 }
 
 QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent)

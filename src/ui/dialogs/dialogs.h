@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+class QFileDialog;
+
 namespace corvane {
 
 class OnboardingStore;
@@ -51,6 +53,10 @@ void showLicensesDialog(QWidget *parent);
 
 // The keyboard help (F1); the tiling paragraph only in tiling mode.
 void showKeyboardHelp(QWidget *parent, bool tilingMode);
+
+// Shows `chooser` like showDialog; its first selected path once accepted,
+// nothing otherwise.
+QCoro::Task<std::optional<QString>> chosenPath(QPointer<QFileDialog> chooser);
 
 // Asks for a branch name; the trimmed name, or nothing when cancelled.
 QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent);

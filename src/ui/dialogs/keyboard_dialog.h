@@ -7,6 +7,8 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 class QLabel;
 class QPushButton;
@@ -67,5 +69,18 @@ private:
 // with its result code, or "rejected" when the dialog is destroyed first
 // (its window closed). The dialog is deleted afterwards.
 QCoro::Task<int> showDialog(QPointer<QDialog> dialog);
+
+// Shows `dialog` like showDialog and completes with what `read` takes from
+// it once it is accepted (read before the dialog is deleted); with an empty
+// answer when it closes any other way. `read` returns a std::optional.
+template <typename Dialog, typename Read>
+auto showForAnswer(Dialog *dialog, Read read) -> QCoro::Task<std::invoke_result_t<Read, const Dialog &>>
+{
+    using Answer = std::invoke_result_t<Read, const Dialog &>;
+    auto answer = std::make_shared<Answer>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, answer, read] { *answer = read(*dialog); });
+    co_await showDialog(QPointer<QDialog>(dialog));
+    co_return std::move(*answer);
+}
 
 } // namespace corvane

@@ -2,7 +2,6 @@
 
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
-#include "ui/common/ui_text.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -95,7 +94,7 @@ void LinkRow::paintEvent(QPaintEvent *)
 
 SettingsLinkTile::SettingsLinkTile(
     const QString &icon, const QString &label, std::function<void()> onTap, QWidget *parent)
-    : LinkRow(icon, uiText(label), QStringLiteral("open_in_new"), Look {19, 16, 13, 0, 32}, std::move(onTap), parent)
+    : LinkRow(icon, label, QStringLiteral("open_in_new"), Look {19, 16, 13, 0, 32}, std::move(onTap), parent)
 {
 }
 

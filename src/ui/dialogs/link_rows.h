@@ -53,8 +53,8 @@ private:
     Look m_look;
 };
 
-// A dense link of the settings dialog: `label` is a translation key or
-// Russian source text; the trailing icon says it opens a new window.
+// A dense link of the settings dialog, labelled as given (the dialog shows
+// its own language); the trailing icon says it opens a new window.
 class SettingsLinkTile : public LinkRow {
 public:
     SettingsLinkTile(const QString &icon, const QString &label, std::function<void()> onTap, QWidget *parent = nullptr);

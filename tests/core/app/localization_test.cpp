@@ -511,6 +511,7 @@ const char *const kKnownKeys[] = {
     "couldNotLoadTheFileDiff",
     "couldNotOpenTheFolderPicker",
     "couldNotReachTheServiceCheckYourInternet",
+    "couldNotSaveTheBackgroundImage",
     "couldNotVerifySSHAccessTo",
     "couldNotVerifyTheGitRepositoryInThis",
     "create",
@@ -730,12 +731,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 277);
+    EXPECT_EQ(keys.size(), 278);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 277);
+    EXPECT_EQ(known.size(), 278);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -767,7 +768,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         if (!unindexed.contains(fromView(entry.key)))
             add(fromView(entry.russian), fromView(entry.key));
     }
-    EXPECT_EQ(index.size(), 253);
+    EXPECT_EQ(index.size(), 254);
     qsizetype older = 0;
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         EXPECT_TRUE(keys.contains(it.value()));

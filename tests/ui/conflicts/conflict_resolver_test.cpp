@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,10 +92,15 @@ protected:
 
     void TearDown() override
     {
-        // Any question still open goes with the resolver.
+        // Any question still open goes with the resolver. A question is
+        // deleted with the resolver it belongs to, so each one is checked
+        // for still being there before it is deleted itself.
+        QList<QPointer<QWidget>> open;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != &host && qobject_cast<QDialog *>(window))
-                delete window;
+                open.append(window);
+        for (const QPointer<QWidget> &window : std::as_const(open))
+            delete window.data();
     }
 
     ConflictResolverOptions options(const QString &path)

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace corvane;
 using namespace corvane::test;
 
@@ -79,25 +77,22 @@ TEST(StartupSetupDialog, SshVariantShowsTheProbeMessageOnlyWhenThereIsOne)
     }
 }
 
-TEST(StartupSetupDialog, UkrainianReadsTheSshSentencesTranslated)
+TEST(StartupSetupDialog, UkrainianShowsTheSshSentencesInUkrainian)
 {
     AppLanguage::setProcessFlags(false, true);
     StartupSetupDialog dialog(sshCheck({}));
     AppLanguage::setProcessFlags(false, false);
     const QStringList texts = labelTexts(dialog);
-    const auto translated = [](const QString &text) {
-        return text.startsWith(
-            QStringLiteral("Не вдалося перевірити доступ до remote «origin» через SSH (github.com)"));
-    };
-    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), translated)) << texts.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("Не удалось проверить доступ")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Не вдалося перевірити доступ до remote «origin» через SSH (github.com). "
+                                              "Перевірте інтернет, SSH-ключ і права доступу до репозиторію.")))
+        << texts.join(u'\n').toStdString();
 }
 
 TEST(SettingsLinkTile, PressingCallsItsAction)
 {
-    EnglishTexts english;
     int taps = 0;
-    SettingsLinkTile tile(QStringLiteral("description"), QStringLiteral("userGuide"), [&] { ++taps; });
+    // The settings dialog hands the label over in its own language.
+    SettingsLinkTile tile(QStringLiteral("description"), QStringLiteral("User guide"), [&] { ++taps; });
     EXPECT_EQ(tile.text(), QStringLiteral("User guide"));
     EXPECT_EQ(tile.accessibleName(), QStringLiteral("User guide"));
     tile.show();

@@ -48,6 +48,7 @@ public:
     // Runs before each try of the creation form, as if another command
     // started while the user filled it in.
     std::function<void()> whileCreating;
+    std::deque<std::optional<SettingsChoice>> settingsChoices;
     // How the user leaves each conflict resolver: nothing closes it, else the
     // result is saved as these bytes (none: the file is deleted).
     std::deque<std::optional<std::optional<QByteArray>>> conflictResults;
@@ -74,6 +75,8 @@ public:
     QStringList cloneInitialUrls;
     QList<HostingSearchService *> searchServices;
     QStringList creationErrors; // what the creation form showed, untranslated
+    QList<SettingsRequest> settingsRequests;
+    QStringList notices;
 
     QCoro::Task<std::optional<ConsentResult>> askForConsent() override
     {
@@ -204,6 +207,17 @@ public:
     {
         asked << QStringLiteral("showKeyboardHelp");
         keyboardHelp.append(tilingWorkspace);
+    }
+    QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override
+    {
+        asked << QStringLiteral("askForSettings");
+        settingsRequests.append(std::move(request));
+        co_return next(settingsChoices);
+    }
+    void showNotice(QString text) override
+    {
+        asked << QStringLiteral("showNotice");
+        notices << text;
     }
 
 private:

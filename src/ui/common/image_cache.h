@@ -1,0 +1,29 @@
+#pragma once
+
+// Decoding images without stalling the interface, and the process-wide
+// cache of decoded wallpapers.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <qcorotask.h>
+
+namespace corvane::images {
+
+// Wallpapers are never decoded larger than this.
+inline constexpr QSize kDecodeBound {2048, 2048};
+
+// Reads the file at `path` and decodes its first frame on a pool thread,
+// scaled down (never up) to fit within `bound`. A null image when the file
+// cannot be read or is no image.
+QCoro::Task<QImage> decodeBounded(QString path, QSize bound = kDecodeBound);
+
+// The image at `path` decoded within the bound: decoded once, then served
+// from memory until forgotten. A null image is not kept.
+QCoro::Task<QImage> cachedImage(QString path);
+// Drops the decoded image of `path`, e.g. once it stopped being the wallpaper.
+void forgetImage(const QString &path);
+bool isCached(const QString &path);
+
+} // namespace corvane::images
