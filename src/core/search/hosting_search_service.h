@@ -44,6 +44,13 @@ public:
 
     void setTimeLimits(TimeLimits limits) { m_limits = limits; }
     TimeLimits timeLimits() const { return m_limits; }
+    // Where the two services are asked; the application's own service is
+    // pointed at a local server this way in tests.
+    void setServiceUrls(QUrl gitHubUrl, QUrl gitLabUrl)
+    {
+        m_gitHubUrl = std::move(gitHubUrl);
+        m_gitLabUrl = std::move(gitLabUrl);
+    }
     QUrl gitHubUrl() const { return m_gitHubUrl; }
     QUrl gitLabUrl() const { return m_gitLabUrl; }
 

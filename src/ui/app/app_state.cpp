@@ -46,6 +46,12 @@ public:
     QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion) override { co_return std::nullopt; }
     QCoro::Task<bool> askToResetBranch(ProceedQuestion, CommitActionOrigin) override { co_return false; }
     void closeHistory() override { }
+    QCoro::Task<std::optional<CloneRequest>> askForClone(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction) override { co_return; }
     QCoro::Task<bool> resolveConflict(ConflictRequest) override { co_return false; }
     void showFileDiff(QString, GitFileDiff) override { }
     void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>) override { }

@@ -34,7 +34,8 @@ class HostingSearchService;
 // app_state_branches.cpp (switching, merging, creating and deleting
 // branches), app_state_history.cpp (the history window, reverts, resets,
 // the branch graph), app_state_tags.cpp, app_state_push.cpp (push, pull,
-// fetch), app_state_stash.cpp, app_state_errors.cpp (error log, help) and
+// fetch), app_state_stash.cpp, app_state_creation.cpp (cloning, creating,
+// the project search), app_state_errors.cpp (error log, help) and
 // app_state_settings.cpp (the settings dialog and applying its result).
 //
 // Every flow is a coroutine that may outlive a wait on git or a question;
@@ -156,6 +157,14 @@ public:
     QCoro::Task<bool> pull();
     QCoro::Task<bool> fetch();
 
+    // --- cloning and creating repositories (app_state_creation.cpp) ----------
+    // Asks for an address (prefilled with `initialUrl`) and a parent folder,
+    // clones, and opens the clone.
+    QCoro::Task<void> showCloneDialog(QString initialUrl = QString());
+    // A project found by the public search goes on to the clone dialog.
+    QCoro::Task<void> showProjectSearchDialog();
+    QCoro::Task<void> showInitDialog();
+
     // --- stashes (app_state_stash.cpp) ----------------------------------------
     void showStashDialog();
 
@@ -201,6 +210,12 @@ private:
     QCoro::Task<LoadedRepository> loadRepository(QString path);
     // Inside a state change: `snapshot` becomes the open repository.
     void adoptSnapshot(RepositorySnapshot snapshot);
+    // Inside a state change: the open repository goes first in the recent list.
+    void rememberOpenRepository();
+    // The creation form's work: creates, opens and remembers the repository.
+    // Throws what the form shows; clears busy on every way out.
+    QCoro::Task<void> createRepository(
+        QString folder, QString initialBranch, StarterFiles files, bool createInitialCommit);
     // A name typed by the user must never reach git as an option.
     bool refuseOptionLikeName(const QString &name);
 

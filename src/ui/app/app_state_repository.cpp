@@ -44,8 +44,7 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
         update([&] {
             adoptSnapshot(std::move(*loaded.snapshot));
             if (remember)
-                m_settings.recentRepositories
-                    = RecentRepositories::remember(m_repository->path, m_settings.recentRepositories);
+                rememberOpenRepository();
             setStatus(QString(), false);
         });
         co_await saveSettings();
@@ -62,6 +61,11 @@ void AppState::adoptSnapshot(RepositorySnapshot snapshot)
     m_repository = std::make_shared<const RepositorySnapshot>(std::move(snapshot));
     // The top level, which may lie above the folder that was chosen.
     m_pathField = m_repository->path;
+}
+
+void AppState::rememberOpenRepository()
+{
+    m_settings.recentRepositories = RecentRepositories::remember(m_repository->path, m_settings.recentRepositories);
 }
 
 QCoro::Task<AppState::LoadedRepository> AppState::loadRepository(QString path)

@@ -8,6 +8,7 @@
 #include "core/app/settings_file.h"
 #include "core/git/git_service.h"
 #include "core/git/records.h"
+#include "ui/creation/creation_answers.h"
 #include "ui/dialogs/dialog_answers.h"
 #include "ui/settings/settings_values.h"
 
@@ -22,6 +23,8 @@
 #include <optional>
 
 namespace corvane {
+
+class HostingSearchService;
 
 // A repository command handed to the command runner: it gets the path of
 // the repository that was open when the command started.
@@ -131,6 +134,15 @@ public:
     virtual QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) = 0;
     // Closes the history window, if one is open.
     virtual void closeHistory() = 0;
+    // --- cloning and creating repositories --------------------------------
+    // The address to clone and the folder to clone it into, the address
+    // prefilled with `initialUrl`.
+    virtual QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) = 0;
+    // A public project found with `search`: its clone address.
+    virtual QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) = 0;
+    // The creation form, which runs `create` with the user's choices until it
+    // succeeds or the user gives up; completes when the form closes.
+    virtual QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) = 0;
 
     // --- conflicts ----------------------------------------------------------
     // The resolver for one conflicted path; true when the user resolved and

@@ -410,10 +410,19 @@ void MainWindow::rebuild()
         };
     };
 
+    // Cloning starts with an empty address from every control.
+    const auto clone = [state] {
+        if (state)
+            state->showCloneDialog();
+    };
+
     SidebarInputs side;
     side.snapshot = repo;
     side.recentRepositories = s->recentRepositories();
     side.onPickRepository = run(&AppState::pickRepository);
+    side.onClone = clone;
+    side.onCreateRepository = run(&AppState::showInitDialog);
+    side.onProjectSearch = run(&AppState::showProjectSearchDialog);
     side.onSettings = run(&AppState::showSettingsDialog);
     side.onOpenRecent = [state](const QString &path) {
         if (state)
@@ -432,6 +441,8 @@ void MainWindow::rebuild()
         welcome.statusMessage = s->statusMessage();
         welcome.statusIsError = s->statusIsError();
         welcome.onPickRepository = run(&AppState::pickRepository);
+        welcome.onClone = clone;
+        welcome.onCreateRepository = run(&AppState::showInitDialog);
         m_welcome->setInputs(welcome);
         m_body->setCurrentWidget(m_welcome);
         return;
@@ -448,6 +459,7 @@ void MainWindow::rebuild()
             state->setCommitMessage(text);
     };
     board.onRefresh = run(&AppState::refresh);
+    board.onClone = clone;
     board.onStageAll = run(&AppState::stageAll);
     board.onUnstageAll = run(&AppState::unstageAll);
     board.onCommit = run(&AppState::commit);

@@ -1,8 +1,11 @@
 #include "ui/app/window_prompts.h"
 
+#include "core/search/hosting_search_service.h"
 #include "ui/common/transient_notice.h"
 #include "ui/common/ui_text.h"
 #include "ui/conflicts/conflict_resolver.h"
+#include "ui/creation/project_search_dialog.h"
+#include "ui/creation/repository_dialogs.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/dialogs/keyboard_dialog.h"
@@ -165,6 +168,21 @@ void WindowPrompts::closeHistory()
 {
     if (m_history)
         m_history->close();
+}
+
+QCoro::Task<std::optional<CloneRequest>> WindowPrompts::askForClone(QString initialUrl)
+{
+    return corvane::askForClone(m_parent, std::move(initialUrl), &chooseFolderOn);
+}
+
+QCoro::Task<std::optional<QString>> WindowPrompts::askForProjectToClone(HostingSearchService *search)
+{
+    return corvane::askForProjectToClone(m_parent, QPointer<HostingSearchService>(search));
+}
+
+QCoro::Task<void> WindowPrompts::showRepositoryCreation(CreateRepositoryAction create)
+{
+    return showInitRepositoryDialog(m_parent, std::move(create), &chooseFolderOn);
 }
 
 QCoro::Task<bool> WindowPrompts::resolveConflict(ConflictRequest request)

@@ -30,6 +30,9 @@ public:
     QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) override;
     QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) override;
     void closeHistory() override;
+    QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override;
+    QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override;
+    QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) override;
     QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showGraph(

@@ -65,6 +65,10 @@ const QHash<QString, char16_t> &codepoints()
         {"restore", 0xe8b3},
         {"more_vert", 0xe5d4},
         {"delete", 0xe872},
+        {"star", 0xe838},
+        {"cached", 0xe86a},
+        {"code", 0xe86f},
+        {"device_hub", 0xe335},
         // Settings dialog.
         {"menu_book", 0xea19},
         {"privacy_tip", 0xf0dc},

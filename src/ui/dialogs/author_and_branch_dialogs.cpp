@@ -81,18 +81,6 @@ QLabel *paragraph(const QString &text, QWidget *parent)
     return label;
 }
 
-QLineEdit *labelledField(const QString &label, const char *key, QVBoxLayout *layout, QWidget *parent)
-{
-    auto *caption = new QLabel(label, parent);
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(key));
-    field->setAccessibleName(label);
-    caption->setBuddy(field);
-    layout->addWidget(caption);
-    layout->addWidget(field);
-    return field;
-}
-
 } // namespace
 
 GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *parent)
@@ -161,10 +149,10 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     auto *appColumn = new QVBoxLayout(m_appPage);
     appColumn->setContentsMargins(0, 0, 0, 0);
     appColumn->setSpacing(6);
-    m_name = labelledField(
+    m_name = labelledLineEdit(
         uiChoose(QStringLiteral("Имя автора"), QStringLiteral("Ім’я автора"), QStringLiteral("Author name")),
         "git-author-name", appColumn, m_appPage);
-    m_email = labelledField(QStringLiteral("Email"), "git-author-email", appColumn, m_appPage);
+    m_email = labelledLineEdit(QStringLiteral("Email"), "git-author-email", appColumn, m_appPage);
     m_email->setPlaceholderText(kExampleEmail);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     column->addWidget(m_appPage);
@@ -382,7 +370,7 @@ NewBranchDialog::NewBranchDialog(QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    m_field = labelledField(uiText(QStringLiteral("branchName")), "branch-name", column, content);
+    m_field = labelledLineEdit(uiText(QStringLiteral("branchName")), "branch-name", column, content);
     m_field->setPlaceholderText(QStringLiteral("feature/my-change"));
     m_error = new QLabel(content);
     m_error->setObjectName(QStringLiteral("branch-name-error"));

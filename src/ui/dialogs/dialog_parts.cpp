@@ -4,10 +4,12 @@
 #include "ui/common/ui_text.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace corvane {
 
@@ -84,6 +86,18 @@ QWidget *divider(QWidget *parent)
     line->setFrameShadow(QFrame::Plain);
     line->setForegroundRole(QPalette::Mid);
     return line;
+}
+
+QLineEdit *labelledLineEdit(const QString &label, const char *objectName, QVBoxLayout *layout, QWidget *parent)
+{
+    auto *caption = new QLabel(label, parent);
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(objectName));
+    field->setAccessibleName(label);
+    caption->setBuddy(field);
+    layout->addWidget(caption);
+    layout->addWidget(field);
+    return field;
 }
 
 } // namespace corvane

@@ -8,9 +8,11 @@
 #include <QSize>
 #include <QWidget>
 
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace corvane {
 
@@ -40,5 +42,8 @@ QProgressBar *thinProgressBar(const char *objectName, QWidget *parent);
 QString closeText();
 // A thin horizontal line.
 QWidget *divider(QWidget *parent = nullptr);
+// A caption above a line edit, both added to `layout`; the caption names the
+// field for screen readers.
+QLineEdit *labelledLineEdit(const QString &label, const char *objectName, QVBoxLayout *layout, QWidget *parent);
 
 } // namespace corvane

@@ -24,7 +24,9 @@ namespace {
 bool isTextField(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+        // A widget that acts on Enter itself (a list whose rows open) keeps
+        // its keys like a text field does.
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || w->property("ownsEnterKey").toBool())
             return true;
         if (auto *edit = qobject_cast<QTextEdit *>(w))
             return !edit->isReadOnly() || (edit->textInteractionFlags() & Qt::TextEditable);

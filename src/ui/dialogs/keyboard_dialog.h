@@ -20,7 +20,8 @@ namespace corvane {
 // The frame of the application's dialogs, usable from the keyboard alone:
 // Escape closes (unless a running action holds the dialog open), Enter
 // presses the focused button or else the last action, Left/Right move
-// between buttons. Keys typed into a text field stay with the field.
+// between buttons. Keys typed into a text field stay with the field, and so
+// do the keys of a widget whose property "ownsEnterKey" is true.
 class KeyboardDialog : public QDialog {
 public:
     explicit KeyboardDialog(QWidget *parent = nullptr);

@@ -1,7 +1,7 @@
 #include "core/search/hosting_search_service.h"
 #include "search_printers.h"
 #include "support/await.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -10,6 +10,7 @@
 //
 // A question with no answer left is declined, as a closed dialog would be.
 
+#include "ui/app/app_state.h"
 #include "ui/app/flow_prompts.h"
 
 #include <QStringList>
@@ -32,6 +33,23 @@ public:
     std::deque<std::optional<TagToPublish>> tagsToPublish;
     std::deque<std::optional<RevertChoice>> reverts;
     std::deque<bool> resets; // askToResetBranch
+    std::deque<std::optional<CloneRequest>> clones;
+    std::deque<std::optional<QString>> projectsToClone;
+    // Runs while the clone dialog is open.
+    std::function<void()> whileCloneAsked;
+    // What the user enters into the creation form, one try after another:
+    // the form runs the create action for each until one succeeds, and
+    // closes then (or, failing every try, when the user gives up).
+    struct CreationChoice {
+        QString folder;
+        QString initialBranch = QStringLiteral("main");
+        StarterFiles files;
+        bool initialCommit = false;
+    };
+    std::deque<CreationChoice> creations;
+    // Runs before each try of the creation form, as if another command
+    // started while the user filled it in.
+    std::function<void()> whileCreating;
     std::deque<std::optional<SettingsChoice>> settingsChoices;
     // How the user leaves each conflict resolver: nothing closes it, else the
     // result is saved as these bytes (none: the file is deleted).
@@ -65,6 +83,9 @@ public:
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
     QList<std::optional<GitSshCheck>> startupGuides;
+    QStringList cloneInitialUrls;
+    QList<HostingSearchService *> searchServices;
+    QStringList creationErrors; // what the creation form showed, untranslated
     QList<SettingsRequest> settingsRequests;
     QStringList notices;
 
@@ -147,6 +168,39 @@ public:
         ++historyClosed;
         if (onCloseHistory)
             onCloseHistory();
+    }
+    QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override
+    {
+        asked << QStringLiteral("askForClone");
+        cloneInitialUrls.append(initialUrl);
+        if (whileCloneAsked)
+            whileCloneAsked();
+        co_return next(clones);
+    }
+    QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override
+    {
+        asked << QStringLiteral("askForProjectToClone");
+        searchServices.append(search);
+        co_return next(projectsToClone);
+    }
+    QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) override
+    {
+        asked << QStringLiteral("showRepositoryCreation");
+        while (!creations.empty()) {
+            const CreationChoice choice = creations.front();
+            creations.pop_front();
+            if (whileCreating)
+                whileCreating();
+            std::optional<QString> failure;
+            try {
+                co_await create(choice.folder, choice.initialBranch, choice.files, choice.initialCommit);
+            } catch (const std::exception &error) {
+                failure = AppState::failureText(error);
+            }
+            if (!failure)
+                co_return;
+            creationErrors.append(*failure);
+        }
     }
     // Saves the scripted result the way the resolver does: over the conflict
     // as loaded, written and staged by the git service.
