@@ -20,6 +20,8 @@ class PlaceholderWindow;
 // on wide windows, a top bar with a slide-in drawer on narrow ones, the body
 // alone when navigation is hidden (tiling mode with a repository open).
 class AdaptiveScaffold : public QWidget {
+    Q_OBJECT
+
 public:
     AdaptiveScaffold(Sidebar *sidebar, QWidget *body, QWidget *parent = nullptr);
 
@@ -54,6 +56,8 @@ private:
 // the sidebar with the welcome screen or the dashboard. It binds the
 // application shortcuts and rebuilds its views after every state change.
 class MainWindow : public QWidget {
+    Q_OBJECT
+
 public:
     explicit MainWindow(AppState *state, QWidget *parent = nullptr);
 

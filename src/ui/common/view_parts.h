@@ -21,6 +21,8 @@ namespace corvane {
 // A one-line label that cuts its text with an ellipsis instead of growing
 // the window; the full text stays the label's text (and accessible name).
 class ElidedLabel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit ElidedLabel(QWidget *parent = nullptr);
     QSize minimumSizeHint() const override;
@@ -34,6 +36,8 @@ protected:
 // A rounded box painted with a fill and an optional border. Colours are
 // plain values (no style sheet), so changing them on every update is cheap.
 class TintedBox : public QFrame {
+    Q_OBJECT
+
 public:
     explicit TintedBox(QWidget *parent = nullptr, int radius = 12);
     void setColors(const QColor &fill, const QColor &border = {});
@@ -49,6 +53,8 @@ private:
 
 // A small indeterminate progress ring; it animates only while shown.
 class Spinner : public QWidget {
+    Q_OBJECT
+
 public:
     explicit Spinner(QWidget *parent = nullptr, int size = 18);
     bool isSpinning() const;
@@ -66,6 +72,8 @@ private:
 // A box that lays its children side by side while it is at least as wide
 // as its breakpoint and stacks them otherwise; it follows every resize.
 class AdaptiveBox : public QWidget {
+    Q_OBJECT
+
 public:
     // `breakpoint` is asked with no argument on each resize, so a breakpoint
     // that depends on the text scale follows it.

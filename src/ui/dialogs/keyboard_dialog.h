@@ -20,6 +20,8 @@ namespace corvane {
 // presses the focused button or else the last action, Left/Right move
 // between buttons. Keys typed into a text field stay with the field.
 class KeyboardDialog : public QDialog {
+    Q_OBJECT
+
 public:
     explicit KeyboardDialog(QWidget *parent = nullptr);
 

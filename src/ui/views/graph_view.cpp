@@ -302,6 +302,8 @@ namespace {
 // The painted timeline; tall enough for every row, so the scroll area
 // around it decides what is exposed and only those rows are painted.
 class GraphCanvas : public QWidget {
+    Q_OBJECT
+
 public:
     GraphCanvas(const GraphTimeline &timeline, const BranchGraphView::SelectHandler &onSelect, QWidget *parent)
         : QWidget(parent)
@@ -438,3 +440,5 @@ QPointer<KeyboardDialog> showGraphDialog(
 }
 
 } // namespace corvane
+
+#include "graph_view.moc"
