@@ -196,7 +196,11 @@ QCoro::Task<void> StashView::run(RepositoryOperation operation, bool clearMessag
     const OperationRunner runner = m_options.runOperation;
     std::optional<QString> thrown;
     try {
-        const bool succeeded = runner ? co_await runner(remembering) : false;
+        // Awaited in a branch of its own: GCC 12 destroys the temporaries of
+        // a `?:` around co_await twice.
+        bool succeeded = false;
+        if (runner)
+            succeeded = co_await runner(remembering);
         if (!self)
             co_return;
         if (succeeded && clearMessageOnSuccess)
