@@ -11,9 +11,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont
   python3 procps xdg-utils
+  clang-format
 )
 if [[ "${CORVANE_WITH_FUZZ:-0}" == 1 ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)
+fi
+# clang-tidy is large and only scripts/lint.sh needs it.
+if [[ "${CORVANE_WITH_LINT:-0}" == 1 ]]; then
+  PACKAGES+=(clang-tidy)
 fi
 
 missing=()
