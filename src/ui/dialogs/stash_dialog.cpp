@@ -6,6 +6,7 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
+#include "ui/dialogs/dialog_parts.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/views/diff_view.h"
 
@@ -370,9 +371,14 @@ StashDialog::StashDialog(StashDialogOptions options, QWidget *parent)
     options.embedded = false;
     setObjectName(QStringLiteral("stash-dialog"));
     setTitle(uiText(QStringLiteral("stashTitle")));
-    m_view = new StashView(std::move(options));
-    m_view->setFixedSize(760, 560);
-    setContent(m_view);
+    // Opens at 760 × 560 but, like the other dialogs, gives way on a
+    // smaller screen; the list scrolls inside.
+    auto *frame = new PreferredSizeFrame(QSize(760, 560));
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_view = new StashView(std::move(options), frame);
+    frameLayout->addWidget(m_view);
+    setContent(frame);
     m_refresh = addAction(uiText(QStringLiteral("refresh")), "text", [this] { m_view->reload(); });
     m_close = addAction(uiText(QStringLiteral("close")), "text", [this] { reject(); });
     // A running stash command reloads and reports into this dialog; closing
