@@ -102,13 +102,14 @@ QColor schemeColor(quint32 argb);
 // Icon drawn into a label at a fixed size.
 void setIconPixmap(QLabel *label, const QString &icon, const QColor &color, int size);
 
-// Runs a copy of a callback: the view that owns the original may be
-// updated (or deleted) by the callback itself.
+// Runs a copy of a callback with copies of its arguments: the view that
+// owns the original, and the values passed from it, may be updated (or
+// deleted) by the callback itself.
 template <typename... Params, typename... Args>
-void invoke(const std::function<void(Params...)> &callback, Args &&...args)
+void invoke(const std::function<void(Params...)> &callback, Args... args)
 {
     if (auto copy = callback)
-        copy(std::forward<Args>(args)...);
+        copy(std::move(args)...);
 }
 
 // An action control is usable when its flow is wired and, unless it is
