@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont
   locales python3 procps xdg-utils
+  appstream desktop-file-utils dpkg-dev file
   clang-format
 )
 if [[ "${CORVANE_WITH_FUZZ:-0}" == 1 ]]; then
