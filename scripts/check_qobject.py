@@ -12,7 +12,10 @@ import pathlib
 import re
 import sys
 
-CLASS = re.compile(r'\b(?:class|struct)\s+(?:Q_\w+_EXPORT\s+)?(\w+)\s*(?:final\s*)?:([^;{}()]*)\{')
+# The name may be qualified (a nested class defined outside its enclosing
+# one); only its last part names the class. `:` must not start a `::`.
+CLASS = re.compile(
+    r'\b(?:class|struct)\s+(?:Q_\w+_EXPORT\s+)?(?:\w+::)*(\w+)\s*(?:final\s*)?:(?!:)([^;{}()]*)\{')
 BASE = re.compile(r'(?:public|protected|private)?\s*(?:virtual\s+)?([\w:]+)\s*(?:<[^>]*>)?\s*$')
 QT_ROOTS = ('/usr/include/x86_64-linux-gnu/qt6', '/usr/include/qt6', '/usr/include/aarch64-linux-gnu/qt6')
 QT_MODULES = ('QtCore', 'QtGui', 'QtWidgets', 'QtNetwork')
@@ -86,6 +89,44 @@ def qobject_classes(parents):
     return known
 
 
+def class_problems(sources, parents):
+    """Problems of Q_OBJECT classes in (name, text) pairs, given the Qt
+    hierarchy `parents` (class name to its bases); extends `parents`."""
+    found = []
+    for path, text in sources:
+        text = strip_comments(text)
+        for name, bases, line, body in declarations(text):
+            parents.setdefault(name, set()).update(bases)
+            found.append((path, name, line, body))
+    qobjects = qobject_classes(parents)
+    return [f'{path}:{line}: {name} derives from QObject but does not declare Q_OBJECT'
+            for path, name, line, body in found
+            if name in qobjects and not re.search(r'\bQ_OBJECT\b', body)]
+
+
+def self_test():
+    """Shapes the check must and must not flag, independent of Qt's headers."""
+    qt = {'QObject': set(), 'QWidget': {'QObject'}}
+    samples = [
+        ('plain widget', 'class A : public QWidget { public: A(); };', ['A']),
+        ('declared', 'class A : public QWidget { Q_OBJECT public: A(); };', []),
+        ('through a project class', 'class A : public QWidget { Q_OBJECT };\nclass B final : public A { };', ['B']),
+        ('nested, defined outside', 'class View : public QWidget { Q_OBJECT struct Panel; };\n'
+         'struct View::Panel { QWidget *frame = nullptr; };', []),
+        ('nested QObject defined outside', 'class View : public QWidget { Q_OBJECT class Model; };\n'
+         'class View::Model : public QObject { };', ['Model']),
+        ('not a QObject', 'struct Row : Base { int x; };', []),
+    ]
+    failures = 0
+    for label, text, expected in samples:
+        got = [re.search(r': (\w+) derives', p).group(1) for p in class_problems([(label, text)], dict(qt))]
+        if got != expected:
+            print(f'{label}: flagged {got}, expected {expected}')
+            failures += 1
+    print(f'{len(samples) - failures} of {len(samples)} samples judged right')
+    return 1 if failures else 0
+
+
 def main(roots):
     parents = qt_hierarchy()
     if 'QWidget' not in parents:
@@ -94,18 +135,7 @@ def main(roots):
     files = []
     for root in roots:
         files += sorted(p for p in pathlib.Path(root).rglob('*') if p.suffix in ('.h', '.cpp'))
-    found = []
-    for path in files:
-        text = strip_comments(path.read_text(errors='ignore'))
-        for name, bases, line, body in declarations(text):
-            parents.setdefault(name, set()).update(bases)
-            found.append((path, name, line, body))
-    qobjects = qobject_classes(parents)
-
-    problems = []
-    for path, name, line, body in found:
-        if name in qobjects and not re.search(r'\bQ_OBJECT\b', body):
-            problems.append(f'{path}:{line}: {name} derives from QObject but does not declare Q_OBJECT')
+    problems = class_problems(((path, path.read_text(errors='ignore')) for path in files), parents)
     for path in files:
         if path.suffix != '.cpp':
             continue
@@ -120,4 +150,6 @@ def main(roots):
 
 
 if __name__ == '__main__':
+    if sys.argv[1:] == ['--self-test']:
+        sys.exit(self_test())
     sys.exit(main(sys.argv[1:] or ['src']))
