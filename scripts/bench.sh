@@ -9,6 +9,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVANE_BENCH_BUILD_DIR:-$here/build-bench}"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_BENCH=ON -DCORVANE_BUILD_TESTS=OFF
+# Timings mean nothing while another build shares the cores: the runs hold
+# the same lock as the builds.
+exec 9>"${CORVANE_BUILD_LOCK:-/tmp/corvane-build.lock}"
+flock 9
 status=0
 for program in "$build"/bench/*_bench; do
   [[ -x "$program" ]] || continue

@@ -13,9 +13,14 @@ PACKAGES=(
   fonts-material-design-icons-iconfont
   locales python3 procps xdg-utils
   appstream desktop-file-utils dpkg-dev file
+  clang-format
 )
 if [[ "${CORVANE_WITH_FUZZ:-0}" == 1 ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)
+fi
+# clang-tidy is large and only scripts/lint.sh needs it.
+if [[ "${CORVANE_WITH_LINT:-0}" == 1 ]]; then
+  PACKAGES+=(clang-tidy)
 fi
 
 # The tests run git in Russian and Ukrainian as well as in English.

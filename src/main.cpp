@@ -56,6 +56,8 @@ private:
 // (with the resident memory then), and quits: the start-up benchmark reads
 // these lines.
 class StartupProbe : public QObject {
+    Q_OBJECT
+
 public:
     StartupProbe(QWidget *window, corvane::AppState *state)
         : QObject(window)
@@ -208,3 +210,5 @@ int main(int argc, char *argv[])
     corvane::terminateLiveProcesses();
     return code;
 }
+
+#include "main.moc"

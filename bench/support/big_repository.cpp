@@ -50,10 +50,39 @@ void writeFile(const QString &path, const QByteArray &content)
 }
 
 // 100 files to a folder, like a real source tree.
-QByteArray trackedPath(int index)
+QByteArray trackedPath(TreeLayout layout, int index)
 {
-    return QByteArray("src/d") + QByteArray::number(index / 100).rightJustified(3, '0') + "/file"
+    const int folder = index / 100;
+    if (layout == TreeLayout::Scattered) {
+        // Every seventh file has a Cyrillic name: paths arrive as UTF-8.
+        const QByteArray name = index % 7 == 0 ? QByteArray("исходник_") : QByteArray("source_file_");
+        return "lib/area" + QByteArray::number(folder / 50).rightJustified(2, '0') + "/module_"
+            + QByteArray::number(folder).rightJustified(4, '0') + "/" + name
+            + QByteArray::number(index).rightJustified(6, '0') + ".txt";
+    }
+    return QByteArray("src/d") + QByteArray::number(folder).rightJustified(3, '0') + "/file"
         + QByteArray::number(index).rightJustified(6, '0') + ".txt";
+}
+
+// The i-th modified file: every n-th one, or a scattered pick (7919 is a
+// prime that divides no tree size used here, so no file comes twice).
+int modifiedIndex(const RepositoryShape &shape, int i)
+{
+    if (shape.layout == TreeLayout::Scattered)
+        return int((quint64(i) * 7919 + 13) % quint64(shape.trackedFiles));
+    const int step = shape.modifiedFiles > 0 ? qMax(1, shape.trackedFiles / shape.modifiedFiles) : 1;
+    return (i * step) % shape.trackedFiles;
+}
+
+QString untrackedPath(const RepositoryShape &shape, int i)
+{
+    if (shape.layout == TreeLayout::Scattered) {
+        const int folders = qMax(1, shape.trackedFiles / 100);
+        const QByteArray module = trackedPath(shape.layout, (i % folders) * 100);
+        return QString::fromUtf8(module.left(module.lastIndexOf('/')))
+            + QStringLiteral("/generated/note_%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("scratch/u%1/note%2.txt").arg(i / 100, 2, 10, QLatin1Char('0')).arg(i);
 }
 
 QByteArray fileContent(int index, int revision)
@@ -124,8 +153,8 @@ private:
     void modify(int index, int revision)
     {
         const QByteArray content = fileContent(index, revision);
-        m_stream += "M 100644 inline " + trackedPath(index) + "\ndata " + QByteArray::number(content.size()) + "\n"
-            + content + "\n";
+        m_stream += "M 100644 inline " + trackedPath(m_shape.layout, index) + "\ndata "
+            + QByteArray::number(content.size()) + "\n" + content + "\n";
     }
 
     void tag(const QByteArray &name, int target)
@@ -160,15 +189,13 @@ void generate(const QString &dir, const RepositoryShape &shape, const QProcessEn
         env);
 
     // Spread the modified files over the whole tree.
-    const int step = shape.modifiedFiles > 0 ? qMax(1, shape.trackedFiles / shape.modifiedFiles) : 1;
     for (int i = 0; i < shape.modifiedFiles; ++i) {
-        const int index = (i * step) % shape.trackedFiles;
-        writeFile(
-            dir + QLatin1Char('/') + QString::fromLatin1(trackedPath(index)), fileContent(index, -1) + "local edit\n");
+        const int index = modifiedIndex(shape, i);
+        writeFile(dir + QLatin1Char('/') + QString::fromUtf8(trackedPath(shape.layout, index)),
+            fileContent(index, -1) + "local edit\n");
     }
     for (int i = 0; i < shape.untrackedFiles; ++i)
-        writeFile(QStringLiteral("%1/scratch/u%2/note%3.txt").arg(dir).arg(i / 100, 2, 10, QLatin1Char('0')).arg(i),
-            "untracked " + QByteArray::number(i) + "\n");
+        writeFile(dir + QLatin1Char('/') + untrackedPath(shape, i), "untracked " + QByteArray::number(i) + "\n");
     // Let git record fresh stat data once, as any earlier command would have.
     runGit(dir, {QStringLiteral("status"), QStringLiteral("--porcelain")}, env);
 }
@@ -178,12 +205,14 @@ void generate(const QString &dir, const RepositoryShape &shape, const QProcessEn
 QString bigRepository(const RepositoryShape &shape)
 {
     const QString base = QStringLiteral(CORVANE_BENCH_DATA_DIR);
-    const QString name = QStringLiteral("repo-%1-%2-%3-%4-%5")
-                             .arg(shape.trackedFiles)
-                             .arg(shape.modifiedFiles)
-                             .arg(shape.untrackedFiles)
-                             .arg(shape.commits)
-                             .arg(shape.mergeEvery);
+    QString name = QStringLiteral("repo-%1-%2-%3-%4-%5")
+                       .arg(shape.trackedFiles)
+                       .arg(shape.modifiedFiles)
+                       .arg(shape.untrackedFiles)
+                       .arg(shape.commits)
+                       .arg(shape.mergeEvery);
+    if (shape.layout == TreeLayout::Scattered)
+        name += QStringLiteral("-scattered");
     const QString dir = base + QLatin1Char('/') + name;
     // Written last: its presence means the repository is complete.
     const QString marker = dir + QStringLiteral(".ready");

@@ -4,6 +4,18 @@
 
 namespace corvane::bench {
 
+// How files and changes are laid out in the generated tree.
+enum class TreeLayout {
+    // 100 files to a folder under src/; every n-th file modified, in path
+    // order; untracked files together under scratch/, 100 to a new folder.
+    Even,
+    // Longer paths two folders deep (lib/areaNN/module_NNNN/), some with
+    // non-ASCII names; modified files picked in scattered order, so folders
+    // carry uneven numbers of them; untracked files in a new folder inside
+    // each module, interleaved with the modified ones in path order.
+    Scattered,
+};
+
 // What the generated repository holds. The defaults stand for a large
 // product repository with a busy working tree.
 struct RepositoryShape {
@@ -12,6 +24,7 @@ struct RepositoryShape {
     int untrackedFiles = 1000;
     int commits = 300; // on main, merges included
     int mergeEvery = 12; // a side branch of two commits merged back this often
+    TreeLayout layout = TreeLayout::Even;
 };
 
 // Path of a repository of that shape in the build tree's bench data

@@ -46,6 +46,8 @@ struct HttpResponse {
 };
 
 class TestHttpServer : public QObject {
+    Q_OBJECT
+
 public:
     using Handler = std::function<HttpResponse(const HttpRequest &)>;
 

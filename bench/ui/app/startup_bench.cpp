@@ -170,16 +170,29 @@ void CorvaneStartup(benchmark::State &state)
 }
 BENCHMARK(CorvaneStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 100,000 tracked files with 15,000 changed or untracked: the event loop
-// must never stall for more than 50 ms while it opens.
-void CorvaneStartupHuge(benchmark::State &state)
+// 100,000 tracked files in 1,000 folders with 10,000 modified and 5,000
+// untracked in new folders: the event loop must never stall for more than
+// 50 ms while it opens, whichever way the tree is laid out.
+corvane::bench::RepositoryShape hugeShape(corvane::bench::TreeLayout layout)
 {
     corvane::bench::RepositoryShape shape;
     shape.trackedFiles = 100000;
     shape.modifiedFiles = 10000;
     shape.untrackedFiles = 5000;
-    measureStartup(state, corvane::bench::bigRepository(shape));
+    shape.layout = layout;
+    return shape;
+}
+
+void CorvaneStartupHuge(benchmark::State &state)
+{
+    measureStartup(state, corvane::bench::bigRepository(hugeShape(corvane::bench::TreeLayout::Even)));
 }
 BENCHMARK(CorvaneStartupHuge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void CorvaneStartupHugeScattered(benchmark::State &state)
+{
+    measureStartup(state, corvane::bench::bigRepository(hugeShape(corvane::bench::TreeLayout::Scattered)));
+}
+BENCHMARK(CorvaneStartupHugeScattered)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

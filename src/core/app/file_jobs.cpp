@@ -24,6 +24,8 @@ namespace {
 // loop: at shutdown it must still finish every job already posted, and Qt no
 // longer delivers queued events while the application object is going away.
 class JobThread : public QObject {
+    Q_OBJECT
+
 public:
     explicit JobThread(QObject *parent)
         : QObject(parent)
@@ -169,3 +171,5 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace corvane::files
+
+#include "file_jobs.moc"

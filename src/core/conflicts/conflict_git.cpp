@@ -389,7 +389,7 @@ QCoro::Task<ConflictFile> loadConflict(GitRunner::Ptr runner, QString repository
 QCoro::Task<GitResult> resolveConflict(GitRunner::Ptr runner, QString repositoryPath, ConflictFile loadedFile,
     std::optional<QByteArray> resultBytes, std::optional<QString> mode)
 {
-    const QString path = loadedFile.path();
+    const QString &path = loadedFile.path();
     // Once the working file was replaced or deleted, every failure must say
     // so: the user's result is on disk even though the conflict remains.
     bool written = false;

@@ -56,6 +56,8 @@ void collectDescendants(qint64 pid, QList<qint64> &out, QSet<qint64> &seen)
 // Owns the QProcess and its buffers and resumes the awaiting coroutine once
 // the process has ended (or could not start, or was killed at the limit).
 class ProcessCollector : public QObject {
+    Q_OBJECT
+
 public:
     explicit ProcessCollector(ProcessRequest request)
         : m_request(std::move(request))
@@ -284,3 +286,5 @@ QCoro::Task<ProcessOutcome> runProcess(ProcessRequest request)
 }
 
 } // namespace corvane
+
+#include "process_run.moc"

@@ -14,11 +14,23 @@ bool isFullHash(QStringView text)
     return true;
 }
 
+// The unmerged pairs DD, AU, UD, UA, DU, AA and UU. Asked for every change
+// on every window update, so it compares characters rather than strings.
 bool isConflictCode(QStringView status)
 {
-    static const QStringList codes {QStringLiteral("DD"), QStringLiteral("AU"), QStringLiteral("UD"),
-        QStringLiteral("UA"), QStringLiteral("DU"), QStringLiteral("AA"), QStringLiteral("UU")};
-    return status.size() == 2 && codes.contains(status);
+    if (status.size() != 2)
+        return false;
+    const char16_t y = status.at(1).unicode();
+    switch (status.at(0).unicode()) {
+    case u'D':
+        return y == u'D' || y == u'U';
+    case u'A':
+        return y == u'A' || y == u'U';
+    case u'U':
+        return y == u'D' || y == u'A' || y == u'U';
+    default:
+        return false;
+    }
 }
 
 bool GitChange::conflicted() const

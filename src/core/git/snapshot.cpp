@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringTokenizer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -55,6 +56,24 @@ QStringList words(QStringView text)
     return out;
 }
 
+// Thousands of status entries share a handful of two-letter codes: handing
+// out one shared string per code spares an allocation per entry, which on a
+// large working tree is a good part of the time the window waits.
+class StatusCodes {
+public:
+    QString code(QStringView text)
+    {
+        for (const QString &known : m_known)
+            if (known == text)
+                return known;
+        m_known.append(text.toString());
+        return m_known.back();
+    }
+
+private:
+    QVarLengthArray<QString, 16> m_known;
+};
+
 } // namespace
 
 QList<GitBranch> parseBranches(const QString &output)
@@ -97,19 +116,19 @@ StatusListing parseStatus(const QString &output)
             entries.append(pieces.at(i));
     }
     listing.changes.reserve(entries.size());
+    StatusCodes codes;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QStringView entry = entries.at(i);
         if (entry.size() < 4 || entry.at(2) != QLatin1Char(' '))
             continue;
-        GitChange change;
-        change.status = entry.left(2).toString();
+        GitChange &change = listing.changes.emplaceBack();
+        change.status = codes.code(entry.left(2));
         change.path = entry.mid(3).toString();
         if ((change.status.contains(QLatin1Char('R')) || change.status.contains(QLatin1Char('C')))
             && i + 1 < entries.size()) {
             change.originalPath = entries.at(i + 1).toString();
             ++i;
         }
-        listing.changes.append(std::move(change));
     }
 
     static const QRegularExpression brackets(QStringLiteral(R"(\[([^\]]+)\])"));

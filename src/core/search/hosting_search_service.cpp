@@ -61,6 +61,8 @@ using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 // over its limit. Opening (connecting and sending) is bounded by both the
 // connection and the opening limit; the head and the body each get their own.
 class ReplyDeadline : public QObject {
+    Q_OBJECT
+
 public:
     ReplyDeadline(QNetworkReply *reply, const HostingSearchService::TimeLimits &limits)
         : QObject(reply)
@@ -387,3 +389,5 @@ QFuture<void> HostingSearchService::saveCache() const
 }
 
 } // namespace corvane
+
+#include "hosting_search_service.moc"

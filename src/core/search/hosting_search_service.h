@@ -27,6 +27,8 @@ namespace corvane {
 // or disposed is abandoned: its requests are aborted and it never touches
 // the service again.
 class HostingSearchService : public QObject {
+    Q_OBJECT
+
 public:
     struct TimeLimits {
         std::chrono::milliseconds connect {std::chrono::seconds(12)}; // the client's connection limit

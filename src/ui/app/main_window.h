@@ -25,6 +25,8 @@ class WindowPrompts;
 // on wide windows, a top bar with a slide-in drawer on narrow ones, the body
 // alone when navigation is hidden (tiling mode with a repository open).
 class AdaptiveScaffold : public QWidget {
+    Q_OBJECT
+
 public:
     AdaptiveScaffold(Sidebar *sidebar, QWidget *body, QWidget *parent = nullptr);
 
@@ -60,6 +62,8 @@ private:
 // application shortcuts, answers the root state's questions with dialogs and
 // rebuilds its views after every state change.
 class MainWindow : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr QSize kPreferredSize {1280, 820};
 

@@ -8,6 +8,8 @@ namespace corvane {
 // Lays its items out left to right and wraps onto new lines when the width
 // runs out (chips, rows of buttons on a narrow window).
 class FlowLayout : public QLayout {
+    Q_OBJECT
+
 public:
     explicit FlowLayout(QWidget *parent = nullptr, int horizontalSpacing = 8, int verticalSpacing = 8);
     ~FlowLayout() override;

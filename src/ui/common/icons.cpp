@@ -84,7 +84,7 @@ class GlyphEngine : public QIconEngine {
 public:
     GlyphEngine(QString glyph, QColor color)
         : m_glyph(std::move(glyph))
-        , m_color(std::move(color))
+        , m_color(color)
     {
     }
 

@@ -21,6 +21,8 @@ namespace corvane {
 // A one-line label that cuts its text with an ellipsis instead of growing
 // the window; the full text stays the label's text (and accessible name).
 class ElidedLabel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit ElidedLabel(QWidget *parent = nullptr);
     QSize minimumSizeHint() const override;
@@ -34,6 +36,8 @@ protected:
 // A rounded box painted with a fill and an optional border. Colours are
 // plain values (no style sheet), so changing them on every update is cheap.
 class TintedBox : public QFrame {
+    Q_OBJECT
+
 public:
     explicit TintedBox(QWidget *parent = nullptr, int radius = 12);
     void setColors(const QColor &fill, const QColor &border = {});
@@ -49,6 +53,8 @@ private:
 
 // A small indeterminate progress ring; it animates only while shown.
 class Spinner : public QWidget {
+    Q_OBJECT
+
 public:
     explicit Spinner(QWidget *parent = nullptr, int size = 18);
     bool isSpinning() const;
@@ -66,6 +72,8 @@ private:
 // A box that lays its children side by side while it is at least as wide
 // as its breakpoint and stacks them otherwise; it follows every resize.
 class AdaptiveBox : public QWidget {
+    Q_OBJECT
+
 public:
     // `breakpoint` is asked with no argument on each resize, so a breakpoint
     // that depends on the text scale follows it.
@@ -94,13 +102,14 @@ QColor schemeColor(quint32 argb);
 // Icon drawn into a label at a fixed size.
 void setIconPixmap(QLabel *label, const QString &icon, const QColor &color, int size);
 
-// Runs a copy of a callback: the view that owns the original may be
-// updated (or deleted) by the callback itself.
+// Runs a copy of a callback with copies of its arguments: the view that
+// owns the original, and the values passed from it, may be updated (or
+// deleted) by the callback itself.
 template <typename... Params, typename... Args>
-void invoke(const std::function<void(Params...)> &callback, Args &&...args)
+void invoke(const std::function<void(Params...)> &callback, Args... args)
 {
     if (auto copy = callback)
-        copy(std::forward<Args>(args)...);
+        copy(std::move(args)...);
 }
 // The same for a callback that is not const. Without it, std::invoke (found
 // through the std::function argument) is the better match for an unqualified

@@ -20,6 +20,8 @@ class GitService;
 // global configuration as it opens and refuses to close while a read or
 // write runs.
 class GitIdentityDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     explicit GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *parent = nullptr);
 
@@ -66,6 +68,8 @@ private:
 
 // Asks for the name of a new branch; the result is the trimmed name.
 class NewBranchDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     explicit NewBranchDialog(QWidget *parent = nullptr);
 

@@ -20,6 +20,8 @@ class LinkRow;
 // cannot be dismissed: the only ways out are "Exit" and accepting. When the
 // current documents were accepted before, it is done as soon as it is made.
 class ConsentDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     explicit ConsentDialog(OnboardingStore store, QWidget *parent = nullptr);
 

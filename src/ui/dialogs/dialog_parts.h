@@ -19,6 +19,8 @@ namespace corvane {
 // A container that asks for `size` (the dialog opens at that size) but can
 // still be resized smaller on small screens.
 class PreferredSizeFrame : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PreferredSizeFrame(QSize size, QWidget *parent = nullptr);
     QSize sizeHint() const override { return m_size; }

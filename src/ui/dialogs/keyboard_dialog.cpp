@@ -155,6 +155,20 @@ void KeyboardDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void KeyboardDialog::keyPressEvent(QKeyEvent *event)
+{
+    // An Enter that reaches the dialog itself was passed on by a text field
+    // (a line edit hands it on after returnPressed). QDialog would press its
+    // default button, which can be any plain button of the content (the
+    // first one in the focus chain becomes it when the dialog opens). The
+    // field keeps Enter; the frame presses buttons only in handleKey.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool KeyboardDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !isVisible())

@@ -23,6 +23,8 @@ namespace corvane {
 // between buttons. Keys typed into a text field stay with the field, and so
 // do the keys of a widget whose property "ownsEnterKey" is true.
 class KeyboardDialog : public QDialog {
+    Q_OBJECT
+
 public:
     explicit KeyboardDialog(QWidget *parent = nullptr);
 
@@ -48,6 +50,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -29,6 +29,8 @@ QString iconFontLicenseText();
 // "Component licenses": the registered packages and the text of the chosen
 // one.
 class LicensesDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     explicit LicensesDialog(QWidget *parent = nullptr);
 };

@@ -29,6 +29,8 @@ void openExternalUrl(const QString &address);
 // A flat, focusable row: a leading icon, a label and a trailing icon. It is
 // a push button so that Enter and Space press it inside keyboard dialogs.
 class LinkRow : public QPushButton {
+    Q_OBJECT
+
 public:
     struct Look {
         int leadingIconSize = 19;
@@ -56,6 +58,8 @@ private:
 // A dense link of the settings dialog, labelled as given (the dialog shows
 // its own language); the trailing icon says it opens a new window.
 class SettingsLinkTile : public LinkRow {
+    Q_OBJECT
+
 public:
     SettingsLinkTile(const QString &icon, const QString &label, std::function<void()> onTap, QWidget *parent = nullptr);
 };

@@ -20,12 +20,16 @@ QString legalDocumentLanguage();
 
 // One document as selectable text; "Back" closes it.
 class DocumentReader : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     DocumentReader(const QString &title, const QString &text, QWidget *parent = nullptr);
 };
 
 // How to install git (no check) or to set up SSH access (a failed check).
 class StartupSetupDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     explicit StartupSetupDialog(const std::optional<GitSshCheck> &sshCheck, QWidget *parent = nullptr);
 };

@@ -6,6 +6,7 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
+#include "ui/dialogs/dialog_parts.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/views/diff_view.h"
 
@@ -196,7 +197,11 @@ QCoro::Task<void> StashView::run(RepositoryOperation operation, bool clearMessag
     const OperationRunner runner = m_options.runOperation;
     std::optional<QString> thrown;
     try {
-        const bool succeeded = runner ? co_await runner(remembering) : false;
+        // Awaited in a branch of its own: GCC 12 destroys the temporaries of
+        // a `?:` around co_await twice.
+        bool succeeded = false;
+        if (runner)
+            succeeded = co_await runner(remembering);
         if (!self)
             co_return;
         if (succeeded && clearMessageOnSuccess)
@@ -366,9 +371,14 @@ StashDialog::StashDialog(StashDialogOptions options, QWidget *parent)
     options.embedded = false;
     setObjectName(QStringLiteral("stash-dialog"));
     setTitle(uiText(QStringLiteral("stashTitle")));
-    m_view = new StashView(std::move(options));
-    m_view->setFixedSize(760, 560);
-    setContent(m_view);
+    // Opens at 760 × 560 but, like the other dialogs, gives way on a
+    // smaller screen; the list scrolls inside.
+    auto *frame = new PreferredSizeFrame(QSize(760, 560));
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_view = new StashView(std::move(options), frame);
+    frameLayout->addWidget(m_view);
+    setContent(frame);
     m_refresh = addAction(uiText(QStringLiteral("refresh")), "text", [this] { m_view->reload(); });
     m_close = addAction(uiText(QStringLiteral("close")), "text", [this] { reject(); });
     // A running stash command reloads and reports into this dialog; closing

@@ -21,6 +21,8 @@ struct ChangesListInputs {
 // The working-tree changes as rows of a list model. Rows hold no widgets;
 // the delegate paints them.
 class ChangesModel : public QAbstractListModel {
+    Q_OBJECT
+
 public:
     enum Role {
         StatusTextRole = Qt::UserRole + 1, // "Conflict" or the trimmed two-letter status
@@ -54,6 +56,8 @@ private:
 // Paints one change: checkbox, then a rounded clickable area with the path
 // (monospace, elided), the status and an icon.
 class ChangesDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
 public:
     enum class Part { None, Checkbox, Row };
 
@@ -74,6 +78,8 @@ public:
 // Clicking the checkbox (or Space) toggles staging; clicking the row (or
 // Enter) opens the diff; both do nothing while a command runs.
 class ChangesList : public QListView {
+    Q_OBJECT
+
 public:
     explicit ChangesList(QWidget *parent = nullptr);
 

@@ -27,6 +27,8 @@ namespace {
 // narrow ones, and beyond 1380 pixels of content the rest is split evenly
 // so the overview stays centred.
 class PageColumn : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PageColumn(QWidget *parent = nullptr)
         : QWidget(parent)
@@ -258,3 +260,5 @@ void Dashboard::focusCommitMessage()
 }
 
 } // namespace corvane
+
+#include "dashboard.moc"

@@ -29,6 +29,8 @@ class TagsCard;
 // scrolling column at most 1380 pixels wide. Built once; every state change
 // of the root state arrives through setInputs.
 class Dashboard : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int kMaxContentWidth = 1380;
 

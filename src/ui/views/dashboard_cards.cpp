@@ -582,14 +582,12 @@ void BranchesCard::rebuildBranchChips(const QList<GitBranch> &local)
         connect(chip.label, &QToolButton::clicked, this, [this, name, current] {
             if (current || m_inputs.busy)
                 return;
-            const QString target = name;
-            invoke(m_inputs.onSwitchBranch, target);
+            invoke(m_inputs.onSwitchBranch, name);
         });
         connect(chip.remove, &QToolButton::clicked, this, [this, name, current] {
             if (current || m_inputs.busy)
                 return;
-            const QString target = name;
-            invoke(m_inputs.onDeleteBranch, target);
+            invoke(m_inputs.onDeleteBranch, name);
         });
         m_chipFlow->addWidget(chip.box);
         m_chips.append(chip);

@@ -29,6 +29,8 @@ void connectAction(QAbstractButton *button, QObject *context, const DashboardInp
 // one row when there is room (650 × text scale), otherwise the title above
 // the wrapping actions.
 class CardActions : public AdaptiveBox {
+    Q_OBJECT
+
 public:
     explicit CardActions(QWidget *parent = nullptr);
     void setTitle(const QString &text);
@@ -44,6 +46,8 @@ private:
 
 // A white rounded card with the common padding.
 class DashboardCard : public QFrame {
+    Q_OBJECT
+
 public:
     explicit DashboardCard(QWidget *parent = nullptr);
     virtual void setInputs(const DashboardInputs &inputs) = 0;
@@ -60,6 +64,8 @@ private:
 
 // The status line of the root state: progress while busy, then the outcome.
 class StatusBanner : public TintedBox {
+    Q_OBJECT
+
 public:
     explicit StatusBanner(QWidget *parent = nullptr);
     // Hidden when `message` is empty.
@@ -76,6 +82,8 @@ private:
 
 // The notice of an unfinished merge or revert with its two buttons.
 class OperationBanner : public QFrame {
+    Q_OBJECT
+
 public:
     OperationBanner(const QString &objectName, QWidget *parent = nullptr);
     QLabel *message() const { return m_message; }
@@ -91,6 +99,8 @@ private:
 // Current branch, working tree and sync status, with pull, push, stash and
 // new branch below.
 class SummaryRow : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SummaryRow(QWidget *parent = nullptr);
     void setInputs(const DashboardInputs &inputs);
@@ -120,6 +130,8 @@ private:
 
 // The changed files, the staged count, the commit message and the commit button.
 class ChangesCard : public DashboardCard {
+    Q_OBJECT
+
 public:
     explicit ChangesCard(QWidget *parent = nullptr);
     void setInputs(const DashboardInputs &inputs) override;
@@ -151,6 +163,8 @@ private:
 
 // The four most recent commits and the way into the full history.
 class ActivityCard : public DashboardCard {
+    Q_OBJECT
+
 public:
     static constexpr int kShownCommits = 4;
 
@@ -175,6 +189,8 @@ private:
 // Local branches as chips (switch by clicking, delete with the close
 // button) and the remotes below them.
 class BranchesCard : public DashboardCard {
+    Q_OBJECT
+
 public:
     explicit BranchesCard(QWidget *parent = nullptr);
     void setInputs(const DashboardInputs &inputs) override;
@@ -208,6 +224,8 @@ private:
 
 // Up to twelve version tags as chips, with create and push.
 class TagsCard : public DashboardCard {
+    Q_OBJECT
+
 public:
     static constexpr int kShownTags = 12;
 

@@ -57,6 +57,8 @@ QStringList splitDiffLines(const QString &text);
 // Rows of diff text, optionally grouped into titled sections (the file
 // diff). Line rows carry their key and kind; section rows only a title.
 class DiffLinesModel : public QAbstractListModel {
+    Q_OBJECT
+
 public:
     enum Role {
         KeyRole = Qt::UserRole + 1, // "diff-added-3"; "section-<n>" for titles
@@ -89,6 +91,8 @@ private:
 };
 
 class DiffLineDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -113,6 +117,8 @@ private:
 // A list of diff lines: rows are selected like text (Shift/Ctrl, Ctrl+A)
 // and Ctrl+C copies the selected lines as they stand in the diff.
 class DiffLinesView : public QListView {
+    Q_OBJECT
+
 public:
     explicit DiffLinesView(QWidget *parent = nullptr);
     DiffLinesModel *diffModel() const { return m_model; }
@@ -132,6 +138,8 @@ private:
 // The diff of one working-tree file: "New file" for an untracked file,
 // otherwise "Already staged" and "Uncommitted changes" when not blank.
 class FileDiffView : public QWidget {
+    Q_OBJECT
+
 public:
     // `embedded`: inside a workspace pane the view fills its space; as a
     // dialog it asks for 900 × 620.
@@ -151,6 +159,8 @@ private:
 };
 
 class FileDiffDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     FileDiffDialog(const QString &path, const GitFileDiff &diff, QWidget *parent = nullptr);
     FileDiffView *view() const { return m_view; }
@@ -166,6 +176,8 @@ inline constexpr int kPatchPreviewLines = 4000;
 // A long diff with a preview limit: at most the first 4000 lines are kept,
 // with a warning when the producer or this limit cut the text.
 class PatchView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PatchView(const GitPatch &patch, QWidget *parent = nullptr);
 
@@ -199,6 +211,8 @@ class FeatureLoadError;
 // Loads a patch when opened and on every retry; shows a spinner, then the
 // patch or the failure with "Retry". Only the latest load is shown.
 class PatchDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     PatchDialog(const QString &title, PatchLoader loader, QWidget *parent = nullptr);
 

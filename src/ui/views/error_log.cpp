@@ -18,6 +18,8 @@ namespace {
 // Holds a scope's reporter as a child object, so it lives and dies with the
 // scope and is found by walking up the parents.
 class ErrorScopeHolder : public QObject {
+    Q_OBJECT
+
 public:
     ErrorScopeHolder(ToolErrorReporter reporter, QObject *parent)
         : QObject(parent)
@@ -137,3 +139,5 @@ ErrorLogDialog::ErrorLogDialog(const QList<RecentError> &entries, QWidget *paren
 }
 
 } // namespace corvane
+
+#include "error_log.moc"

@@ -29,6 +29,8 @@ bool reportToolError(const QWidget *from, const QString &message);
 // reported to the enclosing scope when the view is first shown and again
 // whenever it changes.
 class FeatureLoadError : public QWidget {
+    Q_OBJECT
+
 public:
     FeatureLoadError(const QString &error, std::function<void()> retry, QWidget *parent = nullptr);
 
@@ -49,6 +51,8 @@ private:
 
 // "Last 5 errors": the entries as they were when the log was opened.
 class ErrorLogDialog : public KeyboardDialog {
+    Q_OBJECT
+
 public:
     explicit ErrorLogDialog(const QList<RecentError> &entries, QWidget *parent = nullptr);
 };

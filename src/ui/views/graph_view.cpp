@@ -6,6 +6,7 @@
 #include "ui/common/view_parts.h"
 #include "ui/dialogs/keyboard_dialog.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -17,8 +18,11 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace corvane {
 
@@ -147,49 +151,90 @@ void paintNode(QPainter &painter, const GraphTimeline &timeline, const GraphColo
     painter.drawEllipse(centre, kRingRadius, kRingRadius);
 }
 
-void paintTags(QPainter &painter, const QList<GraphTag> &tags, const QFont &font, QRectF rowArea)
+// Where the parts of one row's text block stand, centred vertically in its
+// strip; painting and pointer handling share it.
+struct DetailsGeometry {
+    double subjectTop = 0;
+    double metaTop = 0;
+    double metaHeight = 0;
+    QRectF tags; // the label row; empty when the row has no labels
+};
+
+DetailsGeometry detailsGeometry(const GraphRowDetails &details, const DetailFonts &fonts, QRectF area)
+{
+    const double subjectHeight = QFontMetricsF(fonts.subject).height();
+    DetailsGeometry geometry;
+    geometry.metaHeight = std::max(QFontMetricsF(fonts.hash).height(), QFontMetricsF(fonts.meta).height());
+    const double tagsHeight = details.tags.isEmpty() ? 0 : kTagRowGap + kTagRowHeight;
+    geometry.subjectTop = area.top() + (area.height() - subjectHeight - geometry.metaHeight - tagsHeight) / 2;
+    geometry.metaTop = geometry.subjectTop + subjectHeight;
+    if (!details.tags.isEmpty())
+        geometry.tags
+            = QRectF(area.left(), geometry.metaTop + geometry.metaHeight + kTagRowGap, area.width(), kTagRowHeight);
+    return geometry;
+}
+
+double tagWidth(const GraphTag &tag, const QFontMetricsF &metrics)
+{
+    return metrics.horizontalAdvance(tag.text) + 2 * kTagPaddingX;
+}
+
+// How far a label row reaches past its visible width; it scrolls that far.
+double tagOverflowOf(const QList<GraphTag> &tags, const QFont &font, double visibleWidth)
+{
+    const QFontMetricsF metrics(font);
+    double width = 0;
+    for (const GraphTag &tag : tags)
+        width += tagWidth(tag, metrics) + kTagSpacing;
+    return std::max(0.0, width - visibleWidth);
+}
+
+// The labels in one row scrolled `offset` pixels to the left; the painter
+// already clips to the text block, so the labels at either end are cut
+// where the row ends.
+void paintTags(QPainter &painter, const QList<GraphTag> &tags, const QFont &font, QRectF rowArea, double offset)
 {
     const QFontMetricsF metrics(font);
     const double height = std::min(metrics.height() + 2 * kTagPaddingY, kTagRowHeight);
     const double top = rowArea.top() + (kTagRowHeight - height) / 2;
-    double x = rowArea.left();
+    double x = rowArea.left() - std::clamp(offset, 0.0, tagOverflowOf(tags, font, rowArea.width()));
     painter.setFont(font);
     for (const GraphTag &tag : tags) {
         if (x >= rowArea.right())
             break;
-        const QRectF box(x, top, metrics.horizontalAdvance(tag.text) + 2 * kTagPaddingX, height);
+        const QRectF box(x, top, tagWidth(tag, metrics), height);
+        x = box.right() + kTagSpacing;
+        if (box.right() <= rowArea.left())
+            continue;
         painter.setPen(QPen(withAlpha(tag.color, 0.3), 1));
         painter.setBrush(withAlpha(tag.color, 0.12));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kTagCorner, kTagCorner);
         painter.setPen(tag.color);
         painter.drawText(box, Qt::AlignCenter, tag.text);
-        x = box.right() + kTagSpacing;
     }
     painter.setBrush(Qt::NoBrush);
 }
 
 // The text block of one row, centred vertically in its strip.
-void paintDetails(
-    QPainter &painter, const GraphRowDetails &details, const GraphColors &colors, const DetailFonts &fonts, QRectF area)
+void paintDetails(QPainter &painter, const GraphRowDetails &details, const GraphColors &colors,
+    const DetailFonts &fonts, QRectF area, double tagOffset)
 {
     if (area.width() <= 0)
         return;
     const QFontMetricsF subjectMetrics(fonts.subject);
     const QFontMetricsF hashMetrics(fonts.hash);
     const QFontMetricsF metaMetrics(fonts.meta);
-    const double subjectHeight = subjectMetrics.height();
-    const double metaHeight = std::max(hashMetrics.height(), metaMetrics.height());
-    const double tagsHeight = details.tags.isEmpty() ? 0 : kTagRowGap + kTagRowHeight;
-    double y = area.top() + (area.height() - subjectHeight - metaHeight - tagsHeight) / 2;
+    const DetailsGeometry geometry = detailsGeometry(details, fonts, area);
 
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
     painter.setFont(fonts.subject);
     painter.setPen(colors.onSurface);
-    painter.drawText(QPointF(area.left(), y + subjectMetrics.ascent()),
+    painter.drawText(QPointF(area.left(), geometry.subjectTop + subjectMetrics.ascent()),
         subjectMetrics.elidedText(details.subject, Qt::ElideRight, area.width()));
-    y += subjectHeight;
 
+    const double y = geometry.metaTop;
+    const double metaHeight = geometry.metaHeight;
     const double baseline = y + (metaHeight - hashMetrics.height()) / 2 + hashMetrics.ascent();
     painter.setFont(fonts.hash);
     painter.setPen(colors.primary);
@@ -199,11 +244,18 @@ void paintDetails(
     painter.setPen(colors.onSurfaceVariant);
     painter.drawText(QPointF(metaLeft, y + (metaHeight - metaMetrics.height()) / 2 + metaMetrics.ascent()),
         metaMetrics.elidedText(details.authorAndDate, Qt::ElideRight, std::max(0.0, area.right() - metaLeft)));
-    y += metaHeight;
 
     if (!details.tags.isEmpty())
-        paintTags(painter, details.tags, fonts.tag, QRectF(area.left(), y + kTagRowGap, area.width(), kTagRowHeight));
+        paintTags(painter, details.tags, fonts.tag, geometry.tags, tagOffset);
     painter.restore();
+}
+
+// The text block of `row` on a canvas `width` wide.
+QRectF detailsArea(const GraphTimeline &timeline, int row, double width)
+{
+    const int textLeft = timeline.columnWidth();
+    return QRectF(
+        textLeft, row * kRowHeight + graph::kDetailsMargin, width - textLeft, kRowHeight - 2 * graph::kDetailsMargin);
 }
 
 } // namespace
@@ -288,11 +340,10 @@ void paintGraph(QPainter &painter, const GraphPaintInput &input)
         paintNode(painter, timeline, input.colors, row);
 
     const DetailFonts fonts;
-    const int textLeft = timeline.columnWidth();
     for (int row = firstRow; row <= lastRow; ++row) {
-        const QRectF area(textLeft, row * kRowHeight + graph::kDetailsMargin, input.size.width() - textLeft,
-            kRowHeight - 2 * graph::kDetailsMargin);
-        paintDetails(painter, timeline.details(row, input.colors), input.colors, fonts, area);
+        const double offset = input.tagScroll ? input.tagScroll->value(timeline.rows().at(row).hash, 0) : 0;
+        paintDetails(painter, timeline.details(row, input.colors), input.colors, fonts,
+            detailsArea(timeline, row, input.size.width()), offset);
     }
     painter.restore();
 }
@@ -300,8 +351,12 @@ void paintGraph(QPainter &painter, const GraphPaintInput &input)
 namespace {
 
 // The painted timeline; tall enough for every row, so the scroll area
-// around it decides what is exposed and only those rows are painted.
+// around it decides what is exposed and only those rows are painted. A row
+// of labels wider than the text block scrolls sideways on its own: with a
+// horizontal wheel or Shift and the wheel, or by dragging it.
 class GraphCanvas : public QWidget {
+    Q_OBJECT
+
 public:
     GraphCanvas(const GraphTimeline &timeline, const BranchGraphView::SelectHandler &onSelect, QWidget *parent)
         : QWidget(parent)
@@ -313,9 +368,33 @@ public:
 
     void refresh()
     {
+        m_tagScroll.removeIf(
+            [this](QHash<QString, double>::iterator entry) { return m_timeline.rowOf(entry.key()) < 0; });
         setFixedHeight(m_timeline.height());
         setCursor(m_onSelect ? Qt::PointingHandCursor : Qt::ArrowCursor);
         update();
+    }
+
+    double tagScroll(int row) const
+    {
+        if (row < 0 || row >= m_timeline.rowCount())
+            return 0;
+        return std::clamp(m_tagScroll.value(m_timeline.rows().at(row).hash, 0), 0.0, tagOverflow(row));
+    }
+
+    double tagOverflow(int row) const
+    {
+        if (row < 0 || row >= m_timeline.rowCount())
+            return 0;
+        const GraphRowDetails details = m_timeline.details(row, GraphColors::fromTheme(Theme::current()));
+        return tagOverflowOf(details.tags, m_fonts.tag, tagRow(row, details).width());
+    }
+
+    QRectF tagRow(int row) const
+    {
+        if (row < 0 || row >= m_timeline.rowCount())
+            return {};
+        return tagRow(row, m_timeline.details(row, GraphColors::fromTheme(Theme::current())));
     }
 
 protected:
@@ -323,12 +402,49 @@ protected:
     {
         QPainter painter(this);
         const GraphColors colors = GraphColors::fromTheme(Theme::current());
-        paintGraph(painter, GraphPaintInput {m_timeline, colors, size(), event->rect()});
+        paintGraph(painter, GraphPaintInput {m_timeline, colors, size(), event->rect(), &m_tagScroll});
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QPoint delta = event->pixelDelta();
+        if (delta.isNull())
+            delta = event->angleDelta() / 2; // 60 pixels a notch
+        int sideways = delta.x();
+        if (sideways == 0 && (event->modifiers() & Qt::ShiftModifier))
+            sideways = delta.y();
+        const int row = scrollableTagRowAt(event->position());
+        if (sideways == 0 || row < 0)
+            return QWidget::wheelEvent(event); // the list scrolls
+        setTagScroll(row, tagScroll(row) - sideways);
+        event->accept();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_dragRow = event->button() == Qt::LeftButton ? scrollableTagRowAt(event->position()) : -1;
+        m_dragged = false;
+        m_dragStartX = event->position().x();
+        m_dragStartScroll = tagScroll(m_dragRow);
+        QWidget::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_dragRow < 0 || !(event->buttons() & Qt::LeftButton))
+            return QWidget::mouseMoveEvent(event);
+        const double moved = event->position().x() - m_dragStartX;
+        if (!m_dragged && std::abs(moved) < QApplication::startDragDistance())
+            return;
+        m_dragged = true;
+        setTagScroll(m_dragRow, m_dragStartScroll - moved);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (!m_onSelect || event->button() != Qt::LeftButton)
+        const bool dragged = std::exchange(m_dragged, false);
+        m_dragRow = -1;
+        if (dragged || !m_onSelect || event->button() != Qt::LeftButton)
             return QWidget::mouseReleaseEvent(event);
         const QPoint at = event->position().toPoint();
         const int row = at.y() / kRowHeight;
@@ -343,8 +459,36 @@ protected:
     }
 
 private:
+    QRectF tagRow(int row, const GraphRowDetails &details) const
+    {
+        return detailsGeometry(details, m_fonts, detailsArea(m_timeline, row, width())).tags;
+    }
+
+    // The row whose label row lies under `at` and does not fit, or -1.
+    int scrollableTagRowAt(QPointF at) const
+    {
+        const int row = int(at.y()) / kRowHeight;
+        if (at.y() < 0 || row >= m_timeline.rowCount())
+            return -1;
+        return tagRow(row).contains(at) && tagOverflow(row) > 0 ? row : -1;
+    }
+
+    void setTagScroll(int row, double offset)
+    {
+        const double clamped = std::clamp(offset, 0.0, tagOverflow(row));
+        m_tagScroll.insert(m_timeline.rows().at(row).hash, clamped);
+        update(detailsArea(m_timeline, row, width()).toAlignedRect());
+    }
+
     const GraphTimeline &m_timeline;
     const BranchGraphView::SelectHandler &m_onSelect;
+    const DetailFonts m_fonts;
+    // By commit hash, so a refresh keeps where each row was scrolled.
+    QHash<QString, double> m_tagScroll;
+    int m_dragRow = -1;
+    bool m_dragged = false;
+    double m_dragStartX = 0;
+    double m_dragStartScroll = 0;
 };
 
 } // namespace
@@ -380,6 +524,21 @@ BranchGraphView::BranchGraphView(QWidget *parent)
 QWidget *BranchGraphView::canvas() const
 {
     return m_scroll->widget();
+}
+
+double BranchGraphView::tagScroll(int row) const
+{
+    return static_cast<GraphCanvas *>(m_scroll->widget())->tagScroll(row);
+}
+
+double BranchGraphView::tagOverflow(int row) const
+{
+    return static_cast<GraphCanvas *>(m_scroll->widget())->tagOverflow(row);
+}
+
+QRect BranchGraphView::tagRowRect(int row) const
+{
+    return static_cast<GraphCanvas *>(m_scroll->widget())->tagRow(row).toAlignedRect();
 }
 
 bool BranchGraphView::showsEmptyHint() const
@@ -438,3 +597,5 @@ QPointer<KeyboardDialog> showGraphDialog(
 }
 
 } // namespace corvane
+
+#include "graph_view.moc"

@@ -113,6 +113,9 @@ struct GraphPaintInput {
     const GraphColors &colors;
     QSize size; // the whole canvas: width for the text, height clamps stubs
     QRect exposed; // the part to paint; an empty rect paints everything
+    // How far each commit's label row is scrolled sideways, by hash; absent
+    // means its first label stands at the left edge.
+    const QHash<QString, double> *tagScroll = nullptr;
 };
 
 // Paints lines, nodes and text blocks of the rows that meet `exposed`. The
@@ -136,6 +139,12 @@ public:
     const GraphTimeline &timeline() const { return m_timeline; }
     // The painted timeline inside the scroll area (its height is the graph's).
     QWidget *canvas() const;
+    // How far the labels of `row` are scrolled sideways, and how far they
+    // can be (0 when they all fit).
+    double tagScroll(int row) const;
+    double tagOverflow(int row) const;
+    // Where the labels of `row` stand on the canvas; empty when it has none.
+    QRect tagRowRect(int row) const;
     bool showsEmptyHint() const;
 
 private:

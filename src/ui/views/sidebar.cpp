@@ -339,7 +339,7 @@ void Sidebar::rebuildRecent(const QStringList &paths)
     m_recent.clear();
     m_recentPaths = paths;
     for (int i = 0; i < paths.size(); ++i) {
-        const QString path = paths.at(i);
+        const QString &path = paths.at(i);
         auto *tile = new NavTile(m_recentArea);
         tile->setObjectName(QStringLiteral("recent-%1").arg(i));
         tile->setIconName(QStringLiteral("folder"));
@@ -351,10 +351,7 @@ void Sidebar::rebuildRecent(const QStringList &paths)
             const auto open = m_inputs.onOpenRecent;
             runTile(open ? std::function<void()>([open, path] { open(path); }) : std::function<void()>());
         });
-        connect(remove, &QToolButton::clicked, this, [this, path] {
-            const QString target = path;
-            invoke(m_inputs.onForgetRecent, target);
-        });
+        connect(remove, &QToolButton::clicked, this, [this, path] { invoke(m_inputs.onForgetRecent, path); });
         m_recentLayout->addWidget(tile);
         m_recent.append({path, tile});
     }

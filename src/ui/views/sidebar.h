@@ -39,6 +39,8 @@ struct SidebarInputs {
 // The label is a translation key or Russian text unless marked literal
 // (repository names are shown as they are).
 class NavTile : public QAbstractButton {
+    Q_OBJECT
+
 public:
     explicit NavTile(QWidget *parent = nullptr);
 
@@ -79,6 +81,8 @@ QPixmap applicationLogo(qreal devicePixelRatio);
 // The fixed-width navigation column: workspace actions, recent
 // repositories, the current project and settings.
 class Sidebar : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int kWidth = 248;
 

@@ -25,6 +25,8 @@ struct WelcomeInputs {
 // The screen shown while no repository is open: open a folder, clone or
 // create one.
 class Welcome : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int kMaxWidth = 590;
 

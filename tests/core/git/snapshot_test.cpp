@@ -307,7 +307,12 @@ TEST(GitChangeStatus, ConflictStagedAndUntracked)
     const Case cases[] = {
         {"UU", true, false, false},
         {"AA", true, false, false},
+        {"DD", true, false, false},
         {"DU", true, false, false},
+        {"UD", true, false, false},
+        {"AU", true, false, false},
+        {"UA", true, false, false},
+        {"AD", false, true, false},
         {"R ", false, true, false},
         {"AM", false, true, false},
         {" M", false, false, false},

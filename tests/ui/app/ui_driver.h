@@ -54,16 +54,15 @@ public:
     // The visible widget with this object name, in any window (dialogs too).
     template <typename T = QWidget> T *find(const QString &objectName) const
     {
-        // dynamic_cast: not every widget class here declares Q_OBJECT.
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (!top->isVisible())
                 continue;
             if (top->objectName() == objectName)
-                if (auto *match = dynamic_cast<T *>(top))
+                if (auto *match = qobject_cast<T *>(top))
                     return match;
             for (QWidget *child : top->findChildren<QWidget *>(objectName))
                 if (child->isVisible())
-                    if (auto *match = dynamic_cast<T *>(child))
+                    if (auto *match = qobject_cast<T *>(child))
                         return match;
         }
         return nullptr;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/keyboard_dialog.h"
 
+#include "support/qt_printers.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -78,6 +80,37 @@ TEST(KeyboardDialog, EnterInATextFieldStaysWithTheField)
     ASSERT_EQ(QApplication::focusWidget(), f.field);
     QTest::keyClick(f.field, Qt::Key_Return);
     EXPECT_EQ(f.pressed, QStringList {"field"});
+}
+
+TEST(KeyboardDialog, EnterInATextFieldNeverPressesAButtonOfTheContent)
+{
+    // A plain button beside the field is QDialog's default button; the
+    // field's Enter must not reach it.
+    KeyboardDialog dialog;
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *field = new QLineEdit(content);
+    auto *save = new QPushButton(QStringLiteral("Save"), content);
+    layout->addWidget(field);
+    layout->addWidget(save);
+    dialog.setContent(content);
+    QStringList pressed;
+    QObject::connect(save, &QPushButton::clicked, [&pressed] { pressed << QStringLiteral("save"); });
+    dialog.addAction(QStringLiteral("Close"), "text", [&pressed] { pressed << QStringLiteral("close"); });
+    field->setFocus();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, QStringList());
+    EXPECT_TRUE(dialog.isVisible());
+
+    // The button itself still answers Enter once it has the focus.
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(pressed, QStringList {"save"});
 }
 
 TEST(KeyboardDialog, EscapeClosesUnlessTheGuardHoldsIt)

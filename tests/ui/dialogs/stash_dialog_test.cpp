@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <qcorosignal.h>
@@ -74,7 +77,7 @@ KeyboardDialog *findDialog(const QString &title)
     (void)QTest::qWaitFor(
         [&] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *dialog = dynamic_cast<KeyboardDialog *>(window);
+                auto *dialog = qobject_cast<KeyboardDialog *>(window);
                 if (dialog && dialog->isVisible() && dialog->windowTitle() == title)
                     found = dialog;
             }
@@ -299,6 +302,26 @@ TEST_F(StashDialogTest, RefusesToCloseWhileAnActionRuns)
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, kWaitMs));
 }
 
+TEST_F(StashDialogTest, OpensAtItsSizeAndGivesWayOnASmallScreen)
+{
+    for (const char *content : {"two\n", "three\n", "four\n"})
+        stashElsewhere(QString::fromLatin1(content), QStringLiteral("work"));
+    StashView *view = open(options());
+    EXPECT_EQ(dialog->content()->sizeHint(), QSize(760, 560));
+    // The offscreen screen is smaller than that: the dialog fits on it.
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_LE(dialog->width(), screen.width());
+    EXPECT_LE(dialog->height(), screen.height());
+
+    // Smaller still: the column scrolls instead.
+    dialog->resize(520, 420);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->size() == QSize(520, 420); }, kWaitMs));
+    EXPECT_LT(view->width(), 520);
+    auto *scroll = view->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }, kWaitMs));
+}
+
 TEST_F(StashDialogTest, ARunnerThatDeclinesShowsTheCommandFailed)
 {
     repo.write("a.txt", "two\n");
@@ -331,7 +354,7 @@ TEST_F(StashDialogTest, ViewChangesUsesTheHandlerOrOpensThePatch)
 
     view = open(options());
     entries(view).first()->findChild<QPushButton *>(QStringLiteral("stash-view"))->click();
-    auto *patch = dynamic_cast<PatchDialog *>(findDialog(QStringLiteral("On main: peek")));
+    auto *patch = qobject_cast<PatchDialog *>(findDialog(QStringLiteral("On main: peek")));
     ASSERT_NE(patch, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return patch->patchView() && patch->patchView()->displayedText().contains(QStringLiteral("+two")); },

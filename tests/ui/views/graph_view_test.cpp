@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -262,4 +264,79 @@ TEST_F(GraphViewTest, ClickingARowSelectsItsCommitOnlyWithAHandler)
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(5, 44)); // the lane column is not clickable
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first(), (GitCommit {"B", "subject of B", "Ann", rows[1].date}));
+}
+
+namespace {
+
+void wheel(QWidget *target, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), angle, Qt::NoButton, modifiers,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(GraphViewTest, ReferenceLabelsThatDoNotFitScrollSideways)
+{
+    QList<GitGraphRow> rows = graphRows("C:B B:A A");
+    rows[0].refs = QStringLiteral("(HEAD -> main, origin/main, tag: v1.0, tag: v1.1, tag: release-candidate-2024, "
+                                  "origin/feature/a-rather-long-branch-name, origin/feature/another-long-one)");
+    rows[1].refs = QStringLiteral("(tag: v0.9)");
+    BranchGraphView view;
+    view.resize(460, 400);
+    view.setGraph(rows, {});
+    QList<GitCommit> selected;
+    view.setOnSelect([&](const GitCommit &commit) { selected.append(commit); });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget *canvas = view.canvas();
+    const QRect labels = view.tagRowRect(0);
+    ASSERT_FALSE(labels.isEmpty());
+    const double overflow = view.tagOverflow(0);
+    ASSERT_GT(overflow, 100);
+    EXPECT_EQ(view.tagOverflow(1), 0) << "one short label fits";
+    const QImage before = canvas->grab().toImage();
+
+    // A horizontal wheel moves the labels and nothing else.
+    wheel(canvas, labels.center(), QPoint(-120, 0));
+    const double moved = view.tagScroll(0);
+    EXPECT_GT(moved, 0);
+    const QImage after = canvas->grab().toImage();
+    EXPECT_NE(after.copy(labels), before.copy(labels));
+    const QRect above(labels.left(), labels.top() - 30, labels.width(), 25);
+    EXPECT_EQ(after.copy(above), before.copy(above)) << "the subject and hash stay in place";
+
+    // Shift and the ordinary wheel scroll sideways too, up to the last label.
+    for (int i = 0; i < 40; ++i)
+        wheel(canvas, labels.center(), QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(view.tagScroll(0), overflow);
+    // Without Shift the wheel belongs to the list, not the labels.
+    wheel(canvas, labels.center(), QPoint(0, 120));
+    EXPECT_DOUBLE_EQ(view.tagScroll(0), overflow);
+    // Labels that fit do not move.
+    wheel(canvas, view.tagRowRect(1).center(), QPoint(-120, 0));
+    EXPECT_EQ(view.tagScroll(1), 0);
+
+    // Dragging the labels back scrolls them and selects no commit; a plain
+    // click on them still selects.
+    const QPoint start = labels.center();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+    for (int dx = 20; dx <= 200; dx += 20) {
+        const QPoint at = start + QPoint(dx, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + QPoint(200, 0));
+    EXPECT_DOUBLE_EQ(view.tagScroll(0), std::max(0.0, overflow - 200));
+    EXPECT_TRUE(selected.isEmpty());
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, start);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().hash, QStringLiteral("C"));
+
+    // A refresh with the same commits keeps where the labels were.
+    const double kept = view.tagScroll(0);
+    view.setGraph(rows, {});
+    EXPECT_DOUBLE_EQ(view.tagScroll(0), kept);
 }
