@@ -5,7 +5,8 @@
 //   neighbour's place) re-lays out and paints the workspace in under 16 ms;
 // - panning the canvas moves the windows in view without rebuilding them:
 //   a pan step builds no window body (bodies_built stays 0), and a pan by a
-//   whole group builds only the windows that come into view;
+//   whole group builds only the windows that come into view (windows that
+//   leave the view are let go, as a list lets go of its rows);
 // - switching the dashboard between classic and tiling mode on a repository
 //   with 100,000 changes keeps the event loop from running for under 50 ms
 //   (longest_stall_ms).
@@ -110,9 +111,11 @@ struct Workspace {
 };
 
 // Ten windows, two per group: changes, history, graph, diff, stash,
-// branches, tags, notes, photo and conflicts.
+// branches, tags, notes, photo and conflicts. Groups are a quarter of the
+// canvas wide, so four of the five are in view.
 void openTenWindows(Workspace &w)
 {
+    w.layout.adjustHorizontal(-0.25);
     for (const QString &tool : TilingLayout::toolIds())
         w.state()->open(tool);
     for (int slot = 0; slot + 2 < int(w.layout.slots().size()); slot += 2) {
@@ -146,16 +149,18 @@ void LayoutChangeWithTenWindows(benchmark::State &state)
 BENCHMARK(LayoutChangeWithTenWindows)->Unit(benchmark::kMillisecond);
 
 // One animation tick of a pan: the chain moves by a few pixels and the same
-// groups stay in view.
+// groups stay in view (all five meet the view between 200 and 208).
 void PanStep(benchmark::State &state)
 {
     Workspace w(syntheticSnapshot(200), QSize(1920, 1080));
     openTenWindows(w);
+    w.canvas()->scrollChain(200, false, {});
+    settle();
     const quint64 before = w.canvas()->bodiesBuilt();
     QImage image(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     int step = 0;
     for (auto _ : state) {
-        w.canvas()->scrollChain((step++ % 2) ? 0 : 8, false, {});
+        w.canvas()->scrollChain((step++ % 2) ? 200 : 208, false, {});
         w.paint(image);
     }
     state.counters["bodies_built"] = double(w.canvas()->bodiesBuilt() - before);
