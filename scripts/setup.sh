@@ -10,10 +10,18 @@ PACKAGES=(
   qcoro-qt6-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont
-  python3 procps xdg-utils
+  locales python3 procps xdg-utils
 )
 if [[ "${CORVANE_WITH_FUZZ:-0}" == 1 ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)
+fi
+
+# The tests run git in Russian and Ukrainian as well as in English.
+LOCALES=(ru_RU.UTF-8 uk_UA.UTF-8)
+
+SUDO=()
+if [[ $(id -u) -ne 0 ]]; then
+  SUDO=(sudo)
 fi
 
 missing=()
@@ -23,14 +31,31 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}" >&2
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-SUDO=()
-if [[ $(id -u) -ne 0 ]]; then
-  SUDO=(sudo)
+# `locale -a` spells "ru_RU.UTF-8" as "ru_RU.utf8".
+have_locale() {
+  local wanted="${1%%.*}.utf8"
+  locale -a 2>/dev/null | grep -qix "$wanted"
+}
+
+generate=()
+for l in "${LOCALES[@]}"; do
+  have_locale "$l" || generate+=("$l")
+done
+if ((${#generate[@]} > 0)); then
+  echo "Generating locales: ${generate[*]}" >&2
+  for l in "${generate[@]}"; do
+    # Enabled in /etc/locale.gen too, so a later locale-gen keeps them.
+    if grep -qE "^#? *${l//./\\.} UTF-8\$" /etc/locale.gen 2>/dev/null; then
+      "${SUDO[@]}" sed -i -E "s/^# *(${l//./\\.} UTF-8)\$/\1/" /etc/locale.gen
+    else
+      echo "$l UTF-8" | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  "${SUDO[@]}" locale-gen
 fi
-echo "Installing: ${missing[*]}" >&2
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,20 +1,29 @@
 #include "core/git/process_run.h"
 #include "ui/app/app_state.h"
+#include "ui/app/command_line.h"
 #include "ui/app/main_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+
+using corvane::CommandLine;
 
 // Qt's own texts (standard dialogs, context menus) in the interface language.
 class QtTranslations {
@@ -110,20 +119,74 @@ private:
     bool m_shown = false;
 };
 
+// A request to end the session (SIGTERM, SIGHUP) or Ctrl+C in the terminal
+// quits like closing the window, so the git processes still running are
+// ended too. The handler only writes a byte; the event loop does the rest.
+class QuitOnSignals {
+public:
+    QuitOnSignals()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_pipe) != 0)
+            return;
+        // A signal handler must never block; git never inherits the pair.
+        ::fcntl(s_pipe[0], F_SETFL, ::fcntl(s_pipe[0], F_GETFL) | O_NONBLOCK);
+        m_notifier = std::make_unique<QSocketNotifier>(s_pipe[1], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, qApp, [] {
+            char byte = 0;
+            if (::read(s_pipe[1], &byte, 1) == 1)
+                QCoreApplication::quit();
+        });
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            const char byte = 1;
+            // Nothing to do when the pipe is full: a quit is already on its way.
+            [[maybe_unused]] const ssize_t written = ::write(s_pipe[0], &byte, 1);
+        };
+        ::sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int number : {SIGTERM, SIGINT, SIGHUP})
+            ::sigaction(number, &action, nullptr);
+    }
+
+private:
+    static inline int s_pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Answer --version before any platform plug-in is loaded, so it works
-    // without a display.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Corvane %s\n", CORVANE_VERSION);
-            return 0;
-        }
+    // Answer --help and --version before any platform plug-in is loaded, so
+    // they work without a display.
+    const CommandLine early = corvane::parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());
+    if (early.action == CommandLine::Action::Help) {
+        std::fputs(corvane::commandLineHelp().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (early.action == CommandLine::Action::Version) {
+        std::printf("Corvane %s\n", CORVANE_VERSION);
+        return 0;
     }
 
     QApplication app(argc, argv);
+    // Qt has taken its own options (-platform, -style, …) out by now.
+    const CommandLine commandLine
+        = corvane::parseCommandLine(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    if (commandLine.action == CommandLine::Action::Error) {
+        std::fprintf(stderr, "corvane: %s\n%s\n", commandLine.error.toLocal8Bit().constData(),
+            corvane::commandLineHelp().toLocal8Bit().constData());
+        return 2;
+    }
+    QuitOnSignals quitOnSignals;
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("corvane"));
@@ -139,7 +202,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("CORVANE_STARTUP_PROBE"))
         new StartupProbe(&window, &state);
     window.show();
-    state.initialize();
+    state.initialize(commandLine.folder);
     const int code = QApplication::exec();
     // Nothing git started may outlive the window (a long fetch, say).
     corvane::terminateLiveProcesses();

@@ -7,12 +7,20 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace corvane::test {
 // Defined by the UI test support when linked; weak default for the rest.
 __attribute__((weak)) std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// A test that waited too long for a task fails even when it catches the
+// exception await() throws next.
+void reportAwaitTimeout(const std::string &message)
+{
+    ADD_FAILURE() << message;
 }
 } // namespace corvane::test
 

@@ -41,7 +41,7 @@ void readSettingsFile(benchmark::State &state)
     out.write(encodeSettings(largeSettings()));
     out.close();
     for (auto _ : state) {
-        auto settings = file.read();
+        auto settings = file.read().settings;
         benchmark::DoNotOptimize(settings);
         if (!settings || settings->deletedBranches.size() != 1000)
             state.SkipWithError("the file did not read back");

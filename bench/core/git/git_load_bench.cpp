@@ -1,7 +1,7 @@
 // What a repository load costs compared with the git processes it runs.
 //
-// BM_RawCommands runs the eleven commands of one load straight through
-// QProcess (one, seven in parallel, three in sequence) and only collects the
+// BM_RawCommands runs the twelve commands of one load straight through
+// QProcess (two, seven in parallel, three in sequence) and only collects the
 // bytes; BM_Load runs GitService's load, which adds the runner, decoding and
 // parsing. BM_LoadVersusRaw alternates the two inside one measurement, so a
 // busy machine slows both alike, and reports their ratio (aim: at most 1.15).
@@ -12,6 +12,7 @@
 #include "bench/support/big_repository.h"
 #include "bench/support/run_task.h"
 #include "core/git/git_service.h"
+#include "core/git/output_options.h"
 #include "core/git/snapshot.h"
 
 #include <QElapsedTimer>
@@ -68,8 +69,8 @@ qint64 runTogether(const QList<QStringList> &commands)
     for (const QStringList &arguments : commands) {
         auto process = std::make_unique<QProcess>();
         process->setProgram(*runner.resolvedGitPath);
-        process->setArguments(
-            QStringList {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository} + arguments);
+        process->setArguments(gitoptions::stableOutput()
+            + QStringList {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository} + arguments);
         process->setWorkingDirectory(repository);
         process->setProcessEnvironment(environment);
         process->setStandardInputFile(QProcess::nullDevice());
@@ -97,7 +98,7 @@ qint64 runTogether(const QList<QStringList> &commands)
 qint64 runRawLoad()
 {
     const snapshot::LoadCommands commands = snapshot::loadCommands({});
-    qint64 bytes = runTogether({commands.insideWorkTree});
+    qint64 bytes = runTogether(commands.preflight());
     bytes += runTogether(commands.batch());
     bytes += runTogether({commands.currentBranch});
     bytes += runTogether({commands.mergeHead});

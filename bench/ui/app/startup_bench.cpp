@@ -16,6 +16,7 @@
 #include "core/app/legal_documents.h"
 #include "core/app/onboarding_store.h"
 #include "core/git/git_service.h"
+#include "core/git/output_options.h"
 #include "core/git/snapshot.h"
 
 #include <QDir>
@@ -102,14 +103,15 @@ StartupSample startOnce(const QString &settingsFolder)
     return sample;
 }
 
-// The raw git time of one snapshot load: the same eleven commands in the
+// The raw git time of one snapshot load: the same twelve commands in the
 // same pattern, started directly.
 double rawSnapshotMs(const QString &repository)
 {
     const auto commands = corvane::snapshot::loadCommands({});
     auto run = [&](const QStringList &args) {
         auto *process = new QProcess;
-        QStringList full {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repository};
+        QStringList full = corvane::gitoptions::stableOutput();
+        full << QStringLiteral("--literal-pathspecs") << QStringLiteral("-C") << repository;
         full += args;
         process->start(QStringLiteral("git"), full);
         return process;
@@ -121,7 +123,11 @@ double rawSnapshotMs(const QString &repository)
         process->readAll();
         delete process;
     };
-    finish(run(commands.insideWorkTree));
+    QList<QProcess *> preflight;
+    for (const QStringList &args : commands.preflight())
+        preflight.append(run(args));
+    for (QProcess *process : preflight)
+        finish(process);
     QList<QProcess *> parallel;
     for (const QStringList &args : commands.batch())
         parallel.append(run(args));

@@ -6,9 +6,10 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QPointer>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
@@ -98,6 +99,32 @@ bool syncFolderOf(const QString &path)
     return ok;
 }
 
+// `path`, this process's id, a random part and ".tmp": unique among the
+// writers of one user, and never a name a reader looks at.
+QString temporaryNameFor(const QString &path)
+{
+    return path
+        + QStringLiteral(".%1.%2.tmp")
+              .arg(QCoreApplication::applicationPid())
+              .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
 } // namespace
 
 void detail::post(std::function<void()> job)
@@ -115,24 +142,27 @@ bool ensureFolder(const QString &folder)
 
 bool writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QString temporary = path + QStringLiteral(".tmp");
-    {
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-            file.close();
-            QFile::remove(temporary);
-            return false;
-        }
-        file.close();
-        if (file.error() != QFileDevice::NoError)
+    // Every write gets a temporary file of its own, created exclusively: a
+    // second Corvane of the same user (or a second write of this one) never
+    // writes into a file this write is about to rename.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(temporaryNameFor(path));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
             return false;
     }
-    // QFile::rename refuses to replace an existing file; rename(2) replaces
-    // it in one step, which is the point of the temporary file.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+    if (fd < 0)
         return false;
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    // rename(2) replaces the old file in one step, which is the point of the
+    // temporary file; QFile::rename would refuse to replace it.
+    if (!written || !closed || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
     // Make the new directory entry itself durable; the data already is.
     syncFolderOf(path);
     return true;

@@ -17,10 +17,13 @@
 
 namespace corvane::files {
 
-// Writes `bytes` to `path` + ".tmp", flushes it to the disk and renames it
-// over `path`, so a reader (or a crash) only ever sees the old or the new
-// file. The folder must exist. Returns false on any failure; the old file is
-// then untouched.
+// Writes `bytes` to a temporary file of this write's own beside `path`
+// (`path`, ".", the process id, ".", a random part and ".tmp", created
+// exclusively), flushes it to the disk and renames it over `path`. A reader,
+// a crash or a second Corvane writing the same file at the same moment only
+// ever meets the old or a new file whole. The folder must exist. Returns
+// false on any failure; the old file is then untouched and the temporary
+// file removed.
 bool writeAtomically(const QString &path, const QByteArray &bytes);
 
 // Creates `folder` with any missing parents; true when it exists afterwards.

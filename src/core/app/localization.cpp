@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -30,32 +31,57 @@ QString joined(const QString &head, QStringView middle, const QString &tail = QS
     return out;
 }
 
-// A rule's result with the places where captured groups go. Parsed once so
-// that a translation only concatenates.
+// The count a captured group of digits stands for. Beyond the range of
+// qint64 only the last two digits matter for the plural form, and the
+// number is certainly not 1.
+qint64 countOf(QStringView digits)
+{
+    bool ok = false;
+    const qint64 count = digits.toLongLong(&ok);
+    return ok ? count : 100 + digits.right(2).toLongLong();
+}
+
+// A rule's result with the places where captured groups go: \N puts in
+// group N, \N{one|few|many} (English: \N{one|other}) the form of a word
+// for group N's number. Parsed once so that a translation only concatenates.
 class Template {
 public:
-    explicit Template(const QString &text)
+    Template(const QString &text, Language language)
+        : m_language(language)
     {
         QString literal;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
             if (c == u'\\' && i + 1 < text.size() && text.at(i + 1) >= u'1' && text.at(i + 1) <= u'9') {
-                m_pieces.append({literal, 0});
+                m_pieces.append({literal, 0, {}});
                 literal.clear();
-                m_pieces.append({QString(), text.at(i + 1).unicode() - u'0'});
+                const int group = text.at(i + 1).unicode() - u'0';
                 ++i;
+                const qsizetype close = text.indexOf(u'}', i + 1);
+                if (i + 1 < text.size() && text.at(i + 1) == u'{' && close > 0) {
+                    m_pieces.append({QString(), group, text.sliced(i + 2, close - i - 2)});
+                    i = close;
+                } else {
+                    m_pieces.append({QString(), group, {}});
+                }
             } else {
                 literal.append(c);
             }
         }
-        m_pieces.append({literal, 0});
+        m_pieces.append({literal, 0, {}});
     }
 
     QString fill(const QRegularExpressionMatch &match) const
     {
         QString out;
-        for (const Piece &piece : m_pieces)
-            out += piece.group ? match.captured(piece.group) : piece.literal;
+        for (const Piece &piece : m_pieces) {
+            if (!piece.group)
+                out += piece.literal;
+            else if (piece.forms.isNull())
+                out += match.captured(piece.group);
+            else
+                out += pluralWord(m_language, countOf(match.capturedView(piece.group)), piece.forms);
+        }
         return out;
     }
 
@@ -63,7 +89,9 @@ private:
     struct Piece {
         QString literal;
         int group; // 0: the literal
+        QString forms; // null: the group itself
     };
+    Language m_language;
     QList<Piece> m_pieces;
 };
 
@@ -97,7 +125,7 @@ struct CompiledRule {
     QRegularExpression pattern;
     std::optional<Template> result;
 
-    explicit CompiledRule(const l10n::Rule &rule)
+    CompiledRule(const l10n::Rule &rule, Language language)
         : kind(rule.kind)
         , tail(toQString(rule.tail))
         , tailResult(toQString(rule.tailResult))
@@ -112,7 +140,7 @@ struct CompiledRule {
             pattern.setPattern(QRegularExpression::anchoredPattern(source));
             pattern.optimize();
             Q_ASSERT(pattern.isValid());
-            result.emplace(toQString(rule.result));
+            result.emplace(toQString(rule.result), language);
         } else {
             lead = toQString(rule.match);
             leadResult = toQString(rule.result);
@@ -232,9 +260,9 @@ private:
                 Texts {{toQString(row.russian), toQString(row.ukrainian), toQString(row.english)}}});
         }
         for (const l10n::Rule &rule : l10n::ukrainianRules())
-            m_ukrainianRules.append(CompiledRule(rule));
+            m_ukrainianRules.append(CompiledRule(rule, Language::Ukrainian));
         for (const l10n::Rule &rule : l10n::englishRules())
-            m_englishRules.append(CompiledRule(rule));
+            m_englishRules.append(CompiledRule(rule, Language::English));
     }
 
     QHash<QString, Texts> m_byKey;
@@ -333,6 +361,44 @@ QString setupText(const QLocale &locale, const QString &russian, const QString &
 QString sourceText(const QString &key)
 {
     return Catalogue::instance().sourceText(key);
+}
+
+PluralForm pluralForm(Language language, qint64 count)
+{
+    const quint64 n = count < 0 ? 0 - quint64(count) : quint64(count);
+    if (language == Language::English)
+        return n == 1 ? PluralForm::One : PluralForm::Many;
+    const quint64 lastTwo = n % 100;
+    const quint64 last = n % 10;
+    if (last == 1 && lastTwo != 11)
+        return PluralForm::One;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return PluralForm::Few;
+    return PluralForm::Many;
+}
+
+QString pluralWord(Language language, qint64 count, QStringView forms)
+{
+    const QList<QStringView> words = forms.split(u'|');
+    qsizetype index = 0;
+    switch (pluralForm(language, count)) {
+    case PluralForm::One:
+        index = 0;
+        break;
+    case PluralForm::Few:
+        index = 1;
+        break;
+    case PluralForm::Many:
+        index = 2;
+        break;
+    }
+    // English has no "few": its second form is the one for every other count.
+    return words.at(std::min(index, words.size() - 1)).toString();
+}
+
+QString countText(Language language, qint64 count, QStringView forms)
+{
+    return QString::number(count) + u' ' + pluralWord(language, count, forms);
 }
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -45,6 +46,20 @@ public:
 // Picks one of three inline texts, for wording that is not in the tables.
 QString setupText(Language language, const QString &russian, const QString &ukrainian, const QString &english);
 QString setupText(const QLocale &locale, const QString &russian, const QString &ukrainian, const QString &english);
+
+// Which form of a noun goes with a count. Russian and Ukrainian: One for 1,
+// 21, 101 (but not 11 or 111), Few for 2-4, 22-24 (but not 12-14), Many for
+// the rest (0, 5-20, 25, 1000). English: One for 1, Many ("other") for the rest.
+enum class PluralForm { One, Few, Many };
+PluralForm pluralForm(Language language, qint64 count);
+
+// The form of a word for `count`, out of `forms` written "one|few|many" in
+// Russian and Ukrainian and "one|other" in English.
+QString pluralWord(Language language, qint64 count, QStringView forms);
+// `count`, a blank and its word: countText(Language::Russian, 3,
+// u"ветка|ветки|веток") is "3 ветки". Views build Russian source texts with
+// it; the translation rules match every form and pick their own.
+QString countText(Language language, qint64 count, QStringView forms);
 
 // The Russian source text stored under a translation key, or the key itself
 // when the table has no such entry. Services use it to build refusals.

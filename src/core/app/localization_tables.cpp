@@ -152,6 +152,7 @@ constexpr Entry kEntries[] = {
     {u"deleteBranch", u"Удалить ветку?", u"Видалити гілку?", u"Delete branch?"},
     {u"deleteBranch2", u"Удалить ветку ", u"Видалити гілку ", u"Delete branch "},
     {u"deleted", u"Удалена: ", u"Видалено: ", u"Deleted: "},
+    {u"deletingBranch", u"Удаляю ветку…", u"Видаляю гілку…", u"Deleting branch…"},
     {u"doNotPutAPasswordOrTokenIn",
         u"Не добавляйте пароль или токен в URL репозитория. Настройте credential helper Git или используйте SSH-ключ.",
         u"Не додавайте пароль або токен до URL репозиторію. Налаштуйте credential helper Git або використайте "
@@ -392,6 +393,10 @@ constexpr Entry kEntries[] = {
         u"Позначте файли для коміту · натисніть на ім’я, щоб побачити зміни",
         u"Select files to commit · click a filename to view its diff"},
     {u"settings", u"Настройки", u"Налаштування", u"Settings"},
+    {u"settingsCouldNotBeReadInFull",
+        u"Настройки не удалось прочитать полностью, часть из них сброшена. Прежний файл сохранён как копия:",
+        u"Налаштування не вдалося прочитати повністю, частину з них скинуто. Попередній файл збережено як копію:",
+        u"Settings could not be read in full; some were reset. The previous file is kept as a copy:"},
     {u"showingCachedResults", u"Показаны результаты из кеша", u"Показано результати з кешу", u"Showing cached results"},
     {u"stageAll", u"Добавить всё в индекс", u"Додати все до індексу", u"Stage all"},
     {u"stageFile", u"Добавить файл в индекс", u"Додати файл до індексу", u"Stage file"},
@@ -528,15 +533,18 @@ constexpr std::u16string_view kKeysWithoutIndexEntry[] = {
     u"repositoryLicense",
     u"repositoryReadmeHint",
     u"resolveConflict",
+    u"settingsCouldNotBeReadInFull",
     u"stageFileLabel",
     u"viewFileDiff",
 };
 
-// Repository creation reports these two failures as the key followed by ":"
-// or a line break and details; only the key part is translated.
+// Repository creation reports these two failures, and the settings file a
+// copy it kept, as the key followed by ":" or a line break and details; only
+// the key part is translated.
 constexpr std::u16string_view kPrefixKeys[] = {
     u"starterFileExists",
     u"repositoryCreatedPartially",
+    u"settingsCouldNotBeReadInFull",
 };
 
 constexpr PrefixReplacement kPrefixReplacements[] = {
@@ -550,22 +558,60 @@ constexpr std::u16string_view kResetConfirmation
     = u"^Ветка «(.+)» будет перемещена к коммиту (.+) — (.+)\\.\\n\\nВсе более новые коммиты исчезнут из истории этой "
       u"локальной ветки\\. Удалённая ветка не изменится\\. Продолжить\\?$";
 
+// The offer after a rejected push names the branch, or "текущая" when none
+// is known; that word gets a sentence of its own.
+constexpr std::u16string_view kForcePushOfferUnnamed
+    = u"^Чтобы опубликовать откат, можно заменить историю удалённой ветки «текущая» состоянием локальной ветки\\. "
+      u"Коммиты, которых нет локально, будут удалены с remote\\. Операция использует --force-with-lease и будет "
+      u"отклонена, если remote изменился после последнего получения данных\\. Продолжить\\?$";
+constexpr std::u16string_view kForcePushOffer
+    = u"^Чтобы опубликовать откат, можно заменить историю удалённой ветки «(.+)» состоянием локальной ветки\\. "
+      u"Коммиты, которых нет локально, будут удалены с remote\\. Операция использует --force-with-lease и будет "
+      u"отклонена, если remote изменился после последнего получения данных\\. Продолжить\\?$";
+constexpr std::u16string_view kSshCheckTimeout = u"^Проверка SSH превысила лимит времени в (\\d+) секунд\\.$";
+constexpr std::u16string_view kGitTimeout = u"^Git-команда не завершилась за (\\d+) сек\\.$";
+constexpr std::u16string_view kBranchDeletion
+    = u"^Локальная ветка «(.+)» будет удалена\\. Git не удалит её, если в ней есть неслитые коммиты\\.$";
+
+// Counts in Russian source texts come in every plural form (see countText);
+// the results name the form for a group's number as \N{one|few|many}, or
+// \N{one|other} in English.
+constexpr std::u16string_view kFilesChanged = u"^(\\d+) (?:файл изменён|файла изменено|файлов изменено)$";
+constexpr std::u16string_view kBranchesAndChanges
+    = u"^(\\d+) (?:ветка|ветки|веток)  ·  (\\d+) (?:изменение|изменения|изменений)$";
+constexpr std::u16string_view kMoreTags = u"^И ещё (\\d+) (?:тег|тега|тегов)$";
+
 constexpr Rule kUkrainianRules[] = {
     {RuleKind::Pattern, u"^В индексе: (\\d+) из (\\d+)$", u"В індексі: \\1 із \\2"},
-    {RuleKind::Pattern, u"^(\\d+) файлов изменено$", u"Змінено файлів: \\1"},
-    {RuleKind::Pattern, u"^(\\d+) веток  ·  (\\d+) изменений$", u"\\1 гілок · \\2 змін"},
+    {RuleKind::Pattern, kFilesChanged, u"Змінено файлів: \\1"},
+    {RuleKind::Pattern, kBranchesAndChanges, u"\\1 \\1{гілка|гілки|гілок} · \\2 \\2{зміна|зміни|змін}"},
     {RuleKind::Pattern, u"^Удалена: (.+)$", u"Видалено: \\1"},
     {RuleKind::Pattern, u"^Ветка «(.+)» будет влита в «(.+)»\\.$", u"Гілку «\\1» буде злито до «\\2»."},
     {RuleKind::Pattern, u"^Удалить ветку (.+)$", u"Видалити гілку \\1"},
     {RuleKind::Pattern, u"^Тег (.+) создан$", u"Тег \\1 створено"},
     {RuleKind::Pattern, u"^Тег (.+) отправлен в (.+)$", u"Тег \\1 надіслано до \\2"},
     {RuleKind::Pattern, u"^Ветка (.+) слита в (.+)$", u"Гілку \\1 злито до \\2"},
-    {RuleKind::Pattern, u"^И ещё (\\d+) тегов$", u"І ще тегів: \\1"},
+    {RuleKind::Pattern, kMoreTags, u"І ще тегів: \\1"},
     {RuleKind::Pattern, u"^Тег будет создан на текущем коммите \\((.+)\\)\\.$",
         u"Тег буде створено на поточному коміті (\\1)."},
     {RuleKind::Pattern, kResetConfirmation,
         u"Гілку «\\1» буде переміщено до коміту \\2 — \\3?\n\nУсі новіші коміти зникнуть з історії цієї локальної "
         u"гілки. Віддалена гілка не зміниться."},
+    {RuleKind::Pattern, kForcePushOfferUnnamed,
+        u"Щоб опублікувати відкат, можна замінити історію поточної віддаленої гілки станом локальної гілки. Коміти, "
+        u"яких немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        u"remote змінився після останнього отримання даних. Продовжити?"},
+    {RuleKind::Pattern, kForcePushOffer,
+        u"Щоб опублікувати відкат, можна замінити історію віддаленої гілки «\\1» станом локальної гілки. Коміти, яких "
+        u"немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        u"remote змінився після останнього отримання даних. Продовжити?"},
+    {RuleKind::Pattern, kBranchDeletion,
+        u"Локальну гілку «\\1» буде видалено. Git не видалить її, якщо в ній є незлиті коміти."},
+    {RuleKind::Pattern, kGitTimeout, u"Git-команда не завершилася за \\1 сек."},
+    {RuleKind::Pattern, kSshCheckTimeout, u"Перевірка SSH перевищила ліміт часу в \\1 секунд."},
+    {RuleKind::Prefix, u"Не удалось проверить SSH-доступ к ", u"Не вдалося перевірити SSH-доступ до "},
+    {RuleKind::Prefix, u"Имя не может начинаться с «-»: ", u"Ім’я не може починатися з «-»: "},
+    {RuleKind::Prefix, u"Не удалось создать папку: ", u"Не вдалося створити теку: "},
     {RuleKind::Prefix, u"Не удалось загрузить историю: ", u"Не вдалося завантажити історію: "},
     {RuleKind::Prefix, u"Не удалось обновить состояние репозитория: ", u"Не вдалося оновити стан репозиторію: "},
     {RuleKind::Prefix, u"Не удалось выбрать папку: ", u"Не вдалося вибрати теку: "},
@@ -592,16 +638,10 @@ constexpr Replacement kSshTestStepRest[] = {
     {u", затем убедитесь, что remote использует SSH URL.", u", then make sure the remote uses an SSH URL."},
 };
 
-// The rate-limit messages end in the Russian unit; the English sentence
-// must not keep it.
-constexpr Replacement kSecondsRest[] = {
-    {u" сек.", u" seconds."},
-};
-
 constexpr Rule kEnglishRules[] = {
     {RuleKind::Pattern, u"^В индексе: (\\d+) из (\\d+)$", u"Staged: \\1 of \\2"},
-    {RuleKind::Pattern, u"^(\\d+) файлов изменено$", u"\\1 files changed"},
-    {RuleKind::Pattern, u"^(\\d+) веток  ·  (\\d+) изменений$", u"\\1 branches · \\2 changes"},
+    {RuleKind::Pattern, kFilesChanged, u"\\1 \\1{file|files} changed"},
+    {RuleKind::Pattern, kBranchesAndChanges, u"\\1 \\1{branch|branches} · \\2 \\2{change|changes}"},
     {RuleKind::Pattern, u"^Ветка «(.+)» будет влита в «(.+)»\\.$", u"Branch “\\1” will be merged into “\\2”."},
     {RuleKind::Pattern, u"^Удалить ветку (.+)$", u"Delete branch \\1"},
     {RuleKind::Pattern, u"^Тег (.+) создан$", u"Tag \\1 created"},
@@ -610,22 +650,29 @@ constexpr Rule kEnglishRules[] = {
     {RuleKind::Pattern, kResetConfirmation,
         u"Move branch “\\1” to commit \\2 — \\3?\n\nAll newer commits will disappear from this local branch history. "
         u"The remote branch will not change."},
-    {RuleKind::Pattern,
-        u"^Локальная ветка «(.+)» будет удалена\\. Git не удалит её, если в ней есть неслитые коммиты\\.$",
+    {RuleKind::Pattern, kBranchDeletion,
         u"Local branch “\\1” will be deleted. Git will refuse if it contains unmerged commits."},
+    {RuleKind::Pattern, kForcePushOfferUnnamed,
+        u"To publish the rollback, you can replace the history of the current remote branch with the state of the "
+        u"local branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        u"--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    {RuleKind::Pattern, kForcePushOffer,
+        u"To publish the rollback, you can replace the history of the remote branch “\\1” with the state of the "
+        u"local branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        u"--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    {RuleKind::Pattern, kSshCheckTimeout, u"The SSH check exceeded the time limit of \\1 \\1{second|seconds}."},
+    {RuleKind::Prefix, u"Имя не может начинаться с «-»: ", u"A name cannot start with “-”: "},
+    {RuleKind::Prefix, u"Не удалось создать папку: ", u"Could not create folder: "},
     {RuleKind::Pattern, u"^Тег будет создан на текущем коммите \\((.+)\\)\\.$",
         u"The tag will be created at the current commit (\\1)."},
-    {RuleKind::Pattern, u"^И ещё (\\d+) тегов$", u"And \\1 more tags"},
+    {RuleKind::Pattern, kMoreTags, u"And \\1 more \\1{tag|tags}"},
     {RuleKind::Prefix, u"Не удалось загрузить историю: ", u"Could not load history: "},
-    {RuleKind::Pattern, u"^Git-команда не завершилась за (\\d+) сек\\.$",
-        u"Git command did not finish within \\1 seconds."},
+    {RuleKind::Pattern, kGitTimeout, u"Git command did not finish within \\1 \\1{second|seconds}."},
     {RuleKind::Prefix, u"Не удалось обновить состояние репозитория: ", u"Could not refresh repository state: "},
     {RuleKind::Prefix, u"Не удалось открыть выбор папки: ", u"Could not open folder picker: "},
     {RuleKind::Prefix, u"Папка не найдена: ", u"Folder not found: "},
-    {RuleKind::Prefix, u"Слишком частый поиск. Повторите через ", u"Search rate limit reached. Try again in ", {}, {},
-        kSecondsRest},
-    {RuleKind::Prefix, u"Сервис ограничил поиск. Повторите через ", u"Search rate limit reached. Try again in ", {}, {},
-        kSecondsRest},
+    {RuleKind::Pattern, u"^(?:Слишком частый поиск|Сервис ограничил поиск)\\. Повторите через (\\d+) сек\\.$",
+        u"Search rate limit reached. Try again in \\1 \\1{second|seconds}."},
     {RuleKind::Prefix, u"Не удалось проверить доступ к remote «", u"Could not verify access to remote “", {}, {},
         kSshAccessRest},
     {RuleKind::Prefix, u"3. Проверьте доступ командой ssh -T git@", u"3. Test access with ssh -T git@", {}, {},

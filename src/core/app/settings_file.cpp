@@ -6,9 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QtGlobal>
 
 #include <qcorofuture.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 
 namespace corvane {
 
@@ -140,11 +146,18 @@ QString languagePreferenceText(const std::optional<QString> &languagePreference)
 
 namespace {
 
-std::optional<StoredSettings> decodeSettingsObject(const QByteArray &bytes)
+// True when `key` holds something other than `type` (null counts as missing).
+bool holdsOtherThan(const Json &object, const char *key, Json::value_t type)
+{
+    const auto it = object.find(key);
+    return it != object.end() && !it->is_null() && it->type() != type;
+}
+
+DecodedSettings decodeSettingsObject(const QByteArray &bytes)
 {
     const Json root = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (!root.is_object())
-        return std::nullopt;
+        return {std::nullopt, false};
 
     const Json *theme = nullptr;
     const Json *language = nullptr;
@@ -161,7 +174,14 @@ std::optional<StoredSettings> decodeSettingsObject(const QByteArray &bytes)
         || !optionalOfType(root, "english", Type::boolean, &legacyEnglish)
         || !optionalOfType(root, "deletedBranches", Type::array, &deleted)
         || !optionalOfType(root, "recentRepositories", Type::array, &recent))
-        return std::nullopt;
+        return {std::nullopt, false};
+
+    // Values replaced by their defaults below because of their type: the
+    // file is used, but the next save would not write back what it held.
+    bool complete = !holdsOtherThan(root, "tilingMode", Type::boolean)
+        && !holdsOtherThan(root, "tilingAppearance", Type::object)
+        && !holdsOtherThan(root, "tilingLayout", Type::object)
+        && !holdsOtherThan(root, "tilingShortcuts", Type::object);
 
     StoredSettings settings;
     settings.darkPreference = darkPreferenceFrom(optionalString(theme), optionalBool(legacyDark));
@@ -178,37 +198,47 @@ std::optional<StoredSettings> decodeSettingsObject(const QByteArray &bytes)
         for (const Json &element : *deleted) {
             if (auto event = DeletedBranchEvent::fromJson(element))
                 settings.deletedBranches.append(std::move(*event));
+            else
+                complete = false;
         }
     }
 
     QStringList recentPaths;
     if (recent) {
         for (const Json &element : *recent) {
-            if (element.is_string()) {
-                QString path = fromJsonString(element);
-                if (!path.trimmed().isEmpty())
-                    recentPaths.append(std::move(path));
+            if (!element.is_string()) {
+                complete = false;
+                continue;
             }
+            // A blank entry carries nothing worth keeping.
+            QString path = fromJsonString(element);
+            if (!path.trimmed().isEmpty())
+                recentPaths.append(std::move(path));
         }
     }
     // Files from before the recent list only knew the last repository.
     if (!root.contains("recentRepositories") && settings.lastPath)
         recentPaths.prepend(*settings.lastPath);
     settings.recentRepositories = RecentRepositories::unique(recentPaths);
-    return settings;
+    return {std::move(settings), complete};
 }
 
 } // namespace
 
-std::optional<StoredSettings> decodeSettings(const QByteArray &bytes)
+DecodedSettings decodeSettingsChecked(const QByteArray &bytes)
 {
     // Whatever goes wrong while reading (also inside a nested reader), the
     // file is ignored as a whole rather than applied in part.
     try {
         return decodeSettingsObject(bytes);
     } catch (const std::exception &) {
-        return std::nullopt;
+        return {std::nullopt, false};
     }
+}
+
+std::optional<StoredSettings> decodeSettings(const QByteArray &bytes)
+{
+    return decodeSettingsChecked(bytes).settings;
 }
 
 QByteArray encodeSettings(const StoredSettings &settings)
@@ -271,10 +301,52 @@ QCoro::Task<void> awaitWrite(QFuture<void> write)
     co_await write;
 }
 
+// Corvane has no log file; a note on standard error, once per process, is
+// for whoever runs it from a terminal. The user is told in the error log.
+void noteKeptCopy(const QString &path, const QString &copy)
+{
+    static std::atomic_flag noted;
+    if (!noted.test_and_set())
+        qWarning("Corvane: %s could not be read in full; it is kept as %s", qUtf8Printable(path), qUtf8Printable(copy));
+}
+
 } // namespace
+
+// A settings file that could not be read in full and is still to be kept
+// aside. Only the file thread touches it, in the order of the queued jobs.
+struct SettingsFile::DamagedFile {
+    QString path;
+    std::optional<QByteArray> bytes; // nothing when the file could not be read at all
+    bool pending = false;
+
+    // True once nothing is left to keep; false while keeping it fails, and
+    // then nothing may replace the file.
+    bool keepAside()
+    {
+        if (!pending)
+            return true;
+        const QString copy = path + QLatin1String(keptCopySuffix);
+        bool kept = false;
+        if (bytes) {
+            kept = files::writeAtomically(copy, *bytes);
+        } else {
+            // What cannot be read cannot be copied either; moved aside whole,
+            // it is kept all the same. Gone meanwhile, there is nothing to keep.
+            kept = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0
+                || errno == ENOENT;
+        }
+        if (!kept)
+            return false;
+        pending = false;
+        bytes.reset();
+        noteKeptCopy(path, copy);
+        return true;
+    }
+};
 
 SettingsFile::SettingsFile(std::optional<QString> folder)
     : m_folder(std::move(folder))
+    , m_damaged(std::make_shared<DamagedFile>())
 {
 }
 
@@ -288,15 +360,32 @@ QString SettingsFile::filePath() const
     return locateFile(folder());
 }
 
-std::optional<StoredSettings> SettingsFile::read() const
+SettingsFile::ReadResult SettingsFile::read() const
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decodeSettings(bytes);
+    const QString path = filePath();
+    QFile file(path);
+    std::optional<QByteArray> bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray all = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            bytes = std::move(all);
+    } else if (!QFileInfo::exists(path)) {
+        return {}; // a first start
+    }
+    DecodedSettings decoded = bytes ? decodeSettingsChecked(*bytes) : DecodedSettings {std::nullopt, false};
+    if (decoded.complete)
+        return {std::move(decoded.settings), std::nullopt};
+
+    // The next save would lose part of what the file holds, so it is kept
+    // aside first: copied at once when its bytes could be read, else moved
+    // aside by the first write.
+    files::runInOrder([damaged = m_damaged, path, bytes = std::move(bytes)]() mutable {
+        const bool readable = bytes.has_value();
+        *damaged = DamagedFile {path, std::move(bytes), true};
+        if (readable)
+            damaged->keepAside();
+    });
+    return {std::move(decoded.settings), path + QLatin1String(keptCopySuffix)};
 }
 
 QCoro::Task<void> SettingsFile::save(const StoredSettings &settings) const
@@ -308,10 +397,17 @@ QCoro::Task<void> SettingsFile::saveEncoded(QByteArray text) const
 {
     // The job is queued right now, so writes land in the order requested;
     // only the waiting is asynchronous.
-    return awaitWrite(files::runInOrder([folder = m_folder, text = std::move(text)] {
+    return awaitWrite(files::runInOrder([folder = m_folder, damaged = m_damaged, text = std::move(text)] {
+        if (!damaged->keepAside())
+            return;
         // Failures are silent by design: the previous file stays intact.
         files::writeAtomically(locateFile(settingsFolderOr(folder)), text);
     }));
+}
+
+QString settingsNotReadInFullMessage(const QString &keptCopy)
+{
+    return QStringLiteral("settingsCouldNotBeReadInFull\n") + keptCopy;
 }
 
 } // namespace corvane

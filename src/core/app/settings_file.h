@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -59,9 +60,21 @@ QString themePreferenceText(std::optional<bool> darkPreference);
 // "system" or the language code.
 QString languagePreferenceText(const std::optional<QString> &languagePreference);
 
-// The whole file, or nothing when it is not JSON or a top-level value has the
-// wrong type: a file is applied completely or not at all. Bad entries inside
-// the lists and the tiling objects are dropped or defaulted one by one.
+// What a settings file's bytes hold.
+struct DecodedSettings {
+    // Nothing when the file is not JSON or a top-level value has the wrong
+    // type: a file is applied completely or not at all. Bad entries inside
+    // the lists and the tiling objects are dropped or defaulted one by one.
+    std::optional<StoredSettings> settings;
+    // False when the next save would lose something the file holds beyond
+    // what writing drops on purpose (unknown and legacy keys, blank or
+    // repeated recent entries): the file is unusable, a value was replaced
+    // by its default because of its type, or a list entry was dropped.
+    bool complete = true;
+};
+
+DecodedSettings decodeSettingsChecked(const QByteArray &bytes);
+// Only the settings of decodeSettingsChecked.
 std::optional<StoredSettings> decodeSettings(const QByteArray &bytes);
 
 // Compact JSON with the keys in a fixed order (legacy keys are not written).
@@ -86,9 +99,17 @@ public:
     // The file's path, after creating its folder when missing.
     QString filePath() const;
 
-    // Reads and decodes the file synchronously (it is small). Nothing when
-    // it is missing, unreadable or unusable.
-    std::optional<StoredSettings> read() const;
+    struct ReadResult {
+        // Nothing when the file is missing, unreadable or unusable.
+        std::optional<StoredSettings> settings;
+        // Set when the file is there but could not be read in full: the file
+        // as it was is kept at this path (settings.json.bad, replaced each
+        // time) before any write of this object replaces it.
+        std::optional<QString> keptCopy;
+    };
+
+    // Reads and decodes the file synchronously (it is small).
+    ReadResult read() const;
 
     // Encodes `settings` now, so later changes do not leak into this write,
     // and queues the write behind every earlier one. The task completes when
@@ -99,8 +120,17 @@ public:
 
     static constexpr const char *fileName = "settings.json";
 
+    static constexpr const char *keptCopySuffix = ".bad";
+
 private:
+    struct DamagedFile;
+
     std::optional<QString> m_folder;
+    // Shared with the queued writes, which run on the file thread.
+    std::shared_ptr<DamagedFile> m_damaged;
 };
+
+// The error log entry for a settings file that could not be read in full.
+QString settingsNotReadInFullMessage(const QString &keptCopy);
 
 } // namespace corvane

@@ -243,6 +243,17 @@ QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(GitRunner::Ptr runner, QS
     co_return std::nullopt;
 }
 
+bool isNonFastForwardRejection(const QString &pushError)
+{
+    // The human form " ! [rejected]  main -> main (fetch first)" and the
+    // porcelain form "!\t<from>:<to>\t[rejected] (non-fast-forward)". A
+    // "[remote rejected]" ref (a hook said no) is a different refusal.
+    static const QRegularExpression marker(
+        QStringLiteral(R"(^\s*!\s+(?:\S+\t)?\[rejected\][^\n]*\((?:non-fast-forward|fetch first)\)\s*$)"),
+        QRegularExpression::MultilineOption);
+    return marker.match(pushError).hasMatch();
+}
+
 std::optional<QString> sshHost(const QString &url)
 {
     const QUrl parsed(url);

@@ -26,6 +26,13 @@ QCoro::Task<GitResult> createTag(GitRunner::Ptr runner, QString repositoryPath, 
 QCoro::Task<GitResult> pushTag(GitRunner::Ptr runner, QString repositoryPath, QString remote, QString name);
 QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(GitRunner::Ptr runner, QString repositoryPath);
 
+// Whether a failed push's error text says the remote branch has commits
+// this clone lacks, so that only a forced push could replace it. Decided on
+// git's summary line for the refused ref, " ! [rejected] main -> main
+// (fetch first)" or "(non-fast-forward)": git never translates those
+// markers, while its explanations change with the user's language.
+bool isNonFastForwardRejection(const QString &pushError);
+
 // Host of an ssh://, git+ssh:// or short user@host:path address; nothing
 // for HTTP(S), file URLs, local and Windows paths.
 std::optional<QString> sshHost(const QString &url);

@@ -57,8 +57,9 @@ GitInitResult partialCreation(const GitResult &init, int exitCode, const QString
 std::optional<QString> writeStarterFile(const QString &folder, const QString &name, const QString &text)
 {
     const QString path = folder + QLatin1Char('/') + name;
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return QStringLiteral("Cannot create folder %1").arg(QFileInfo(path).path());
+    // A folder that cannot be made shows in the open below, with the
+    // system's reason, like every other failure here.
+    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QStringLiteral("%1: %2").arg(path, file.errorString());
@@ -177,7 +178,7 @@ QCoro::Task<InitRepositoryOutcome> initRepository(
     }
 
     if (!QDir().mkpath(target))
-        co_return GitResult::refusal(QStringLiteral("Cannot create folder %1").arg(target));
+        co_return GitResult::refusal(QStringLiteral("Не удалось создать папку: ") + target);
     const QStringList initArgs {QStringLiteral("init"), QStringLiteral("--initial-branch=") + initialBranch};
     const GitResult init = co_await runner->git(target, initArgs);
     if (!init.ok())

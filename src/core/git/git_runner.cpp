@@ -1,5 +1,6 @@
 #include "core/git/git_runner.h"
 
+#include "core/git/output_options.h"
 #include "core/git/process_run.h"
 
 #include <QStandardPaths>
@@ -160,7 +161,7 @@ QCoro::Task<GitResult> GitRunner::runWith(QString workingDirectory, QStringList 
 
     ProcessRequest request;
     request.program = *git;
-    request.arguments = std::move(arguments);
+    request.arguments = gitoptions::stableOutput() + arguments;
     request.workingDirectory = std::move(workingDirectory);
     request.environment = gitEnvironment();
     request.environment.insert(QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0"));

@@ -42,9 +42,12 @@ public:
     // means usable. Sets or clears resolvedGitPath.
     QCoro::Task<GitResult> checkGitInstallation();
 
+    // Every run starts with gitoptions::stableOutput(), so the user's output
+    // settings never change what is read back.
+    //
     // git --literal-pathspecs -C <repo> <args...>, in <repo>.
     QCoro::Task<GitResult> git(QString repositoryPath, QStringList arguments, RunOptions options = {});
-    // git <args...> exactly, in `workingDirectory`.
+    // git <args...>, in `workingDirectory`.
     QCoro::Task<GitResult> run(QString workingDirectory, QStringList arguments, RunOptions options = {});
     // Like run() but with its own environment additions, time limit and
     // time-out text, and no working directory when it is empty (SSH probe).

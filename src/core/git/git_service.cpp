@@ -122,6 +122,11 @@ QCoro::Task<std::optional<GitSshCheck>> GitService::checkSshRemote(QString r)
     return branches::checkSshRemote(m_runner, std::move(r));
 }
 
+bool GitService::isNonFastForwardRejection(const QString &pushError)
+{
+    return branches::isNonFastForwardRejection(pushError);
+}
+
 QCoro::Task<QList<GitCommit>> GitService::loadHistory(QString r, qint64 limit, qint64 skip)
 {
     return history::loadHistory(m_runner, std::move(r), limit, skip);

@@ -73,6 +73,9 @@ public:
     QCoro::Task<GitResult> createTag(QString repositoryPath, QString name, QString message);
     QCoro::Task<GitResult> pushTag(QString repositoryPath, QString remote, QString name);
     QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(QString repositoryPath);
+    // A push refused because the remote branch has commits this clone lacks
+    // (whatever language git speaks); a guarded force push can then help.
+    static bool isNonFastForwardRejection(const QString &pushError);
 
     // --- history -----------------------------------------------------------
     QCoro::Task<QList<GitCommit>> loadHistory(QString repositoryPath, qint64 limit, qint64 skip); // raises

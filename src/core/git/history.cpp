@@ -1,5 +1,6 @@
 #include "core/git/history.h"
 
+#include "core/git/output_options.h"
 #include "core/git/parse_support.h"
 
 #include "core/app/localization.h"
@@ -182,7 +183,7 @@ QCoro::Task<QList<GitCommit>> loadHistory(GitRunner::Ptr runner, QString reposit
 {
     limit = std::clamp<qint64>(limit, 1, kMaxHistoryPage);
     skip = std::clamp<qint64>(skip, 0, kMaxHistorySkip);
-    const QStringList args {QStringLiteral("log"), QStringLiteral("--topo-order"),
+    const QStringList args {QStringLiteral("log"), QStringLiteral("--no-color"), QStringLiteral("--topo-order"),
         QStringLiteral("--max-count=%1").arg(limit), QStringLiteral("--skip=%1").arg(skip),
         QStringLiteral("--date=iso-strict"), QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
     const GitResult result = co_await runner->git(repositoryPath, args);
@@ -210,7 +211,7 @@ QCoro::Task<QString> commitHash(GitRunner::Ptr runner, QString repositoryPath, Q
 QCoro::Task<GitCommitDetails> commitDetails(GitRunner::Ptr runner, QString repositoryPath, QString reference)
 {
     const QString hash = co_await commitHash(runner, repositoryPath, reference);
-    const QStringList args {QStringLiteral("show"), QStringLiteral("--no-patch"),
+    const QStringList args {QStringLiteral("show"), QStringLiteral("--no-patch"), QStringLiteral("--no-color"),
         QStringLiteral("--format=%H%x00%P%x00%an%x00%aI%x00%B"), hash};
     const GitResult result = co_await runner->git(repositoryPath, args);
     if (!result.ok())
@@ -226,7 +227,7 @@ QCoro::Task<QList<GitCommitFile>> commitFiles(
     checkParentIndex(details, parentIndex);
     QStringList args = comparisonArguments(details, parentIndex, QStringLiteral("-r"));
     args << QStringLiteral("--name-status") << QStringLiteral("-z") << QStringLiteral("--find-renames")
-         << details.commit.hash << QStringLiteral("--");
+         << gitoptions::comparison() << details.commit.hash << QStringLiteral("--");
     const GitResult result = co_await runner->git(repositoryPath, args);
     if (!result.ok())
         throw GitError(result.message());
@@ -240,8 +241,7 @@ QCoro::Task<GitPatch> commitFileDiff(
 {
     checkParentIndex(details, parentIndex);
     QStringList args = comparisonArguments(details, parentIndex, QStringLiteral("-p"));
-    args << QStringLiteral("--no-ext-diff") << QStringLiteral("--no-color") << QStringLiteral("--unified=3")
-         << details.commit.hash << QStringLiteral("--") << file.path;
+    args << gitoptions::patch() << details.commit.hash << QStringLiteral("--") << file.path;
     if (file.oldPath)
         args << *file.oldPath;
     const RunOptions capped {.maxOutputBytes = kPatchOutputCap};
@@ -269,7 +269,9 @@ QCoro::Task<std::optional<GitResult>> operationGuard(GitRunner::Ptr runner, QStr
         const QStringList args {QStringLiteral("rev-parse"), QStringLiteral("--git-path"), folder};
         folderProbes.push_back(runner->git(repositoryPath, args));
     }
-    const QStringList statusArgs {QStringLiteral("status"), QStringLiteral("--porcelain=v1"), QStringLiteral("-z")};
+    // Untracked files count whatever status.showUntrackedFiles says.
+    const QStringList statusArgs = QStringList {QStringLiteral("status"), QStringLiteral("--porcelain=v1")}
+        + gitoptions::status(QStringLiteral("normal")) + QStringList {QStringLiteral("-z")};
     QCoro::Task<GitResult> statusRun = runner->git(repositoryPath, statusArgs);
 
     std::optional<GitResult> refusal;
@@ -371,7 +373,8 @@ QCoro::Task<GitResult> rollbackToCommit(GitRunner::Ptr runner, QString repositor
     if (!branch.ok() || branch.stdOut.trimmed().isEmpty())
         co_return GitResult::refusal(kRollbackNeedsBranch);
 
-    const QStringList statusArgs {QStringLiteral("status"), QStringLiteral("--porcelain=v1")};
+    const QStringList statusArgs = QStringList {QStringLiteral("status"), QStringLiteral("--porcelain=v1")}
+        + gitoptions::status(QStringLiteral("normal"));
     const GitResult status = co_await runner->git(repositoryPath, statusArgs);
     if (!status.ok())
         co_return status;

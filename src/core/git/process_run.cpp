@@ -69,6 +69,12 @@ public:
         m_process->setProcessEnvironment(m_request.environment);
         // git never gets input: its standard input is /dev/null from the start.
         m_process->setStandardInputFile(QProcess::nullDevice());
+        // A session (and so a process group) of its own: everything git
+        // starts stays in the group, even a helper whose parent has already
+        // exited, so the time limit can end them all at once. Without a
+        // controlling terminal no helper can stop to ask on a terminal
+        // nobody sees.
+        m_process->setChildProcessModifier([] { ::setsid(); });
 
         QObject::connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { drainOutput(); });
         QObject::connect(m_process, &QProcess::readyReadStandardError, this, [this] { drainError(); });
@@ -238,9 +244,36 @@ void terminateProcessTree(qint64 pid)
 {
     if (pid <= 0)
         return;
-    for (qint64 child : processDescendants(pid))
+    const auto target = static_cast<pid_t>(pid);
+    // A child started by runProcess leads its own process group. Stopping
+    // the group first means none of its members can fork any more, so
+    // nothing is born between the walk below and the kill.
+    const bool leadsGroup = ::getpgid(target) == target && target != ::getpgrp();
+    if (leadsGroup)
+        ::kill(-target, SIGSTOP);
+    // Descendants that left the group (or a tree started elsewhere) are
+    // found by walking it; each is stopped as soon as it is found, and the
+    // walk repeats until it finds nobody new.
+    QList<qint64> found;
+    QSet<qint64> stopped;
+    for (int round = 0; round < 16; ++round) {
+        bool fresh = false;
+        for (qint64 child : processDescendants(pid)) {
+            if (stopped.contains(child))
+                continue;
+            ::kill(static_cast<pid_t>(child), SIGSTOP);
+            stopped.insert(child);
+            found.append(child);
+            fresh = true;
+        }
+        if (!fresh)
+            break;
+    }
+    if (leadsGroup)
+        ::kill(-target, SIGKILL);
+    for (qint64 child : std::as_const(found))
         ::kill(static_cast<pid_t>(child), SIGKILL);
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    ::kill(target, SIGKILL);
 }
 
 QCoro::Task<ProcessOutcome> runProcess(ProcessRequest request)

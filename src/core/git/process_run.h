@@ -35,11 +35,14 @@ struct ProcessOutcome {
 };
 
 // Runs one process to its end on the event loop and hands back what it
-// printed. On time-out the whole process tree is killed.
+// printed. The process runs in a session and process group of its own; on
+// time-out that group and the whole process tree are killed.
 QCoro::Task<ProcessOutcome> runProcess(ProcessRequest request);
 
-// SIGKILLs every descendant of `pid` (deepest first, found through
-// /proc/<pid>/task/<pid>/children), then `pid` itself.
+// SIGKILLs the process group `pid` leads (every process runProcess starts
+// leads one), every descendant of `pid` found through
+// /proc/<pid>/task/<pid>/children, and `pid` itself. All of them are
+// stopped first, so none can fork a process that escapes.
 void terminateProcessTree(qint64 pid);
 
 // Descendants of `pid`, each listed after its own descendants.

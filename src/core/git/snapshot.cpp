@@ -1,5 +1,6 @@
 #include "core/git/snapshot.h"
 
+#include "core/git/output_options.h"
 #include "core/git/parse_support.h"
 
 #include <QDir>
@@ -7,7 +8,9 @@
 #include <QRegularExpression>
 #include <QStringTokenizer>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace corvane::snapshot {
 
@@ -22,6 +25,8 @@ namespace {
 const QString kFolderNotFound = QStringLiteral("Папка не найдена: ");
 const QString kCannotVerify = QStringLiteral("Не удалось проверить Git-репозиторий в этой папке.");
 const QString kNotInside = QStringLiteral("Выбранная папка не находится внутри Git-репозитория.");
+
+constexpr int kRecentCommitLimit = 5;
 
 int firstNumber(const QRegularExpression &pattern, const QString &text)
 {
@@ -177,6 +182,48 @@ QList<GitTag> parseTags(const QString &output)
     return tags;
 }
 
+void sortTagsByVersion(QList<GitTag> &tags)
+{
+    // glibc's strverscmp is the comparison git's "version:refname" applies
+    // when no versionsort.suffix is configured; Corvane sorts itself because
+    // that setting cannot be reset from the command line.
+    QList<std::pair<QByteArray, GitTag>> keyed;
+    keyed.reserve(tags.size());
+    for (GitTag &tag : tags)
+        keyed.append({tag.name.toUtf8(), std::move(tag)});
+    std::stable_sort(keyed.begin(), keyed.end(),
+        [](const auto &a, const auto &b) { return ::strverscmp(b.first.constData(), a.first.constData()) < 0; });
+    tags.clear();
+    for (auto &entry : keyed)
+        tags.append(std::move(entry.second));
+}
+
+QSet<QString> parseStashCommits(const QString &output)
+{
+    QSet<QString> commits;
+    forEachLine(output, [&](QStringView line) {
+        const Fields<2> fields = splitFields<2>(line);
+        if (fields.count < 2 || !isFullHash(fields.at(0)))
+            return;
+        commits.insert(fields.at(0).toString());
+        // The first parent is the commit the stash was made on; the others
+        // (index, untracked files) belong to the stash alone.
+        const QStringList parents = words(fields.at(1));
+        for (qsizetype i = 1; i < parents.size(); ++i)
+            commits.insert(parents.at(i));
+    });
+    return commits;
+}
+
+QList<GitGraphRow> withoutCommits(QList<GitGraphRow> rows, const QSet<QString> &excluded, qsizetype limit)
+{
+    if (!excluded.isEmpty())
+        rows.removeIf([&](const GitGraphRow &row) { return excluded.contains(row.hash); });
+    if (rows.size() > limit)
+        rows.resize(limit);
+    return rows;
+}
+
 QStringList acceptedGraphRevisions(const QStringList &revisions)
 {
     QStringList accepted;
@@ -186,28 +233,43 @@ QStringList acceptedGraphRevisions(const QStringList &revisions)
     return accepted;
 }
 
-LoadCommands loadCommands(const QStringList &extraGraphRevisions)
+LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stashCommitCount)
 {
     LoadCommands commands;
     commands.insideWorkTree = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree")};
-    commands.branches = QStringList {
-        QStringLiteral("branch"), QStringLiteral("--format=%(HEAD)%00%(refname:short)%00%(upstream:short)")};
+    commands.stashCommits
+        = QStringList {QStringLiteral("stash"), QStringLiteral("list"), QStringLiteral("--format=%H%x00%P")};
+    // Explicit sort orders and no columns: branch.sort, tag.sort and
+    // column.* in the user's configuration would reorder or reflow them.
+    commands.branches = QStringList {QStringLiteral("branch"), QStringLiteral("--no-color"),
+        QStringLiteral("--no-column"), QStringLiteral("--sort=refname"),
+        QStringLiteral("--format=%(HEAD)%00%(refname:short)%00%(upstream:short)")};
     commands.status = QStringList {QStringLiteral("status"), QStringLiteral("--porcelain=v1"),
-        QStringLiteral("--branch"), QStringLiteral("--untracked-files=all"), QStringLiteral("-z")};
-    commands.recentCommits = QStringList {QStringLiteral("log"), QStringLiteral("--all"),
-        QStringLiteral("--topo-order"), QStringLiteral("-n"), QStringLiteral("5"), QStringLiteral("--date=iso-strict"),
+                          QStringLiteral("--branch"), QStringLiteral("--ahead-behind")}
+        + gitoptions::status(QStringLiteral("all")) + QStringList {QStringLiteral("-z")};
+    // The stash has its own card: its commits stay out of the listings.
+    commands.recentCommits = QStringList {QStringLiteral("log"), QStringLiteral("--no-color"),
+        QStringLiteral("--exclude=refs/stash"), QStringLiteral("--all"), QStringLiteral("--topo-order"),
+        QStringLiteral("-n"), QString::number(kRecentCommitLimit), QStringLiteral("--date=iso-strict"),
         QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
     commands.remotes = QStringList {QStringLiteral("remote"), QStringLiteral("-v")};
-    commands.tags
-        = QStringList {QStringLiteral("tag"), QStringLiteral("--list"), QStringLiteral("--sort=-version:refname"),
-            QStringLiteral("--format=%(refname:short)%00%(objectname:short)%00%(contents:subject)")};
+    commands.tags = QStringList {QStringLiteral("tag"), QStringLiteral("--list"), QStringLiteral("--no-color"),
+        QStringLiteral("--no-column"), QStringLiteral("--sort=refname"),
+        QStringLiteral("--format=%(refname:short)%00%(objectname:short)%00%(contents:subject)")};
     commands.toplevel = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")};
+    // --reflog walks the stash's reflog too, whatever --exclude says, so its
+    // commits are asked for on top of the limit and dropped afterwards.
+    // The decorated refs are git's default set, named so that
+    // log.excludeDecoration and log.decorate cannot change them.
     // --ignore-missing: a remembered head that gc has pruned (or one from
     // another clone) is skipped instead of failing the whole graph.
-    commands.graph = QStringList {QStringLiteral("log"), QStringLiteral("--all"), QStringLiteral("--reflog"),
-        QStringLiteral("--topo-order"), QStringLiteral("--decorate"), QStringLiteral("--color=never"),
-        QStringLiteral("--date=short"), QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"),
-        QStringLiteral("--ignore-missing"), QStringLiteral("-n"), QStringLiteral("60")};
+    commands.graph = QStringList {QStringLiteral("log"), QStringLiteral("--exclude=refs/stash"),
+        QStringLiteral("--all"), QStringLiteral("--reflog"), QStringLiteral("--topo-order"),
+        QStringLiteral("--decorate=short"), QStringLiteral("--decorate-refs=HEAD"),
+        QStringLiteral("--decorate-refs=refs/heads/"), QStringLiteral("--decorate-refs=refs/remotes/"),
+        QStringLiteral("--decorate-refs=refs/tags/"), QStringLiteral("--color=never"), QStringLiteral("--date=short"),
+        QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"), QStringLiteral("--ignore-missing"),
+        QStringLiteral("-n"), QString::number(kGraphLimit + stashCommitCount)};
     commands.graph.append(acceptedGraphRevisions(extraGraphRevisions));
     commands.currentBranch = QStringList {
         QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("--short"), QStringLiteral("HEAD")};
@@ -223,8 +285,11 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     if (!QFileInfo(repositoryPath).isDir())
         throw GitError(kFolderNotFound + repositoryPath);
 
-    const LoadCommands commands = loadCommands(extraGraphRevisions);
-    const GitResult inside = co_await runner->git(repositoryPath, commands.insideWorkTree);
+    const LoadCommands preflight = loadCommands({});
+    auto insideTask = runner->git(repositoryPath, preflight.insideWorkTree);
+    auto stashTask = runner->git(repositoryPath, preflight.stashCommits);
+    const GitResult inside = co_await insideTask;
+    const GitResult stashes = co_await stashTask;
     if (!inside.ok()) {
         const QString message = inside.message();
         throw GitError(message.isEmpty() ? kCannotVerify : message);
@@ -232,6 +297,8 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     if (inside.stdOut.trimmed() != QLatin1String("true"))
         throw GitError(kNotInside);
 
+    const QSet<QString> stashCommits = parseStashCommits(stashes.ok() ? stashes.stdOut : QString());
+    const LoadCommands commands = loadCommands(extraGraphRevisions, stashCommits.size());
     // The seven listings start together: each task is eager and has its
     // process running before the next one is created.
     auto branchTask = runner->git(repositoryPath, commands.branches);
@@ -270,11 +337,13 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     snapshot.ahead = status.ahead;
     snapshot.behind = status.behind;
     snapshot.commits = parseRecentCommits(logResult.ok() ? logResult.stdOut : QString());
-    snapshot.graph = parseGraphRows(graphResult.ok() ? graphResult.stdOut : QString());
+    snapshot.graph
+        = withoutCommits(parseGraphRows(graphResult.ok() ? graphResult.stdOut : QString()), stashCommits, kGraphLimit);
     RemoteListing remotes = parseRemotes(remoteResult.ok() ? remoteResult.stdOut : QString());
     snapshot.remotes = std::move(remotes.labels);
     snapshot.remoteNames = std::move(remotes.names);
     snapshot.tags = parseTags(tagResult.ok() ? tagResult.stdOut : QString());
+    sortTagsByVersion(snapshot.tags);
 
     const QString toplevel = toplevelResult.ok() ? toplevelResult.stdOut.trimmed() : QString();
     snapshot.path = toplevel.isEmpty() ? repositoryPath : toplevel;

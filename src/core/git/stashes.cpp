@@ -2,6 +2,7 @@
 
 #include "core/app/localization.h"
 #include "core/git/history.h"
+#include "core/git/output_options.h"
 #include "core/git/worktree.h"
 
 namespace corvane::stashes {
@@ -39,8 +40,8 @@ QList<GitStash> parseStashList(const QString &output)
 // stash list, newest first; exit 0 required, empty output means no entries.
 QCoro::Task<QList<GitStash>> loadStashes(GitRunner::Ptr runner, QString repositoryPath)
 {
-    const QStringList args {
-        QStringLiteral("stash"), QStringLiteral("list"), QStringLiteral("--format=%gd%x00%H%x00%gs")};
+    const QStringList args {QStringLiteral("stash"), QStringLiteral("list"), QStringLiteral("--no-color"),
+        QStringLiteral("--format=%gd%x00%H%x00%gs")};
     const GitResult result = co_await runner->git(repositoryPath, args);
     if (!result.ok())
         throw GitError(result.message());
@@ -86,8 +87,10 @@ QCoro::Task<GitResult> applyStash(GitRunner::Ptr runner, QString repositoryPath,
     if (!findByHash(current, stash.hash))
         co_return operationFailure(QStringLiteral("stashNoLongerExists"));
 
-    const QStringList showArgs {QStringLiteral("stash"), QStringLiteral("show"), QStringLiteral("--include-untracked"),
-        QStringLiteral("--name-only"), QStringLiteral("-z"), stash.hash};
+    const QStringList showArgs
+        = QStringList {QStringLiteral("stash"), QStringLiteral("show"), QStringLiteral("--include-untracked"),
+              QStringLiteral("--name-only"), QStringLiteral("-z"), QStringLiteral("--find-renames")}
+        + gitoptions::comparison() + QStringList {stash.hash};
     const GitResult names = co_await runner->git(repositoryPath, showArgs);
     if (!names.ok())
         co_return names;
@@ -129,9 +132,9 @@ QCoro::Task<GitPatch> stashDiff(GitRunner::Ptr runner, QString repositoryPath, G
     const QList<GitStash> current = co_await loadStashes(runner, repositoryPath);
     if (!findByHash(current, stash.hash))
         throw GitError(sourceText(QStringLiteral("stashNoLongerExists")));
-    const QStringList args {QStringLiteral("stash"), QStringLiteral("show"), QStringLiteral("--patch"),
-        QStringLiteral("--include-untracked"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-color"),
-        stash.hash};
+    const QStringList args = QStringList {QStringLiteral("stash"), QStringLiteral("show"), QStringLiteral("--patch"),
+                                 QStringLiteral("--include-untracked")}
+        + gitoptions::patch() + QStringList {stash.hash};
     const RunOptions capped {.maxOutputBytes = kPatchOutputCap};
     const GitResult result = co_await runner->git(repositoryPath, args, capped);
     if (!result.ok())

@@ -1,5 +1,7 @@
 #include "core/git/worktree.h"
 
+#include "core/git/output_options.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -83,7 +85,9 @@ QCoro::Task<GitResult> unstageFile(GitRunner::Ptr runner, QString repositoryPath
             QStringLiteral("--"), path};
         co_return co_await runner->git(repositoryPath, args);
     }
-    const QStringList statusArgs {QStringLiteral("status"), QStringLiteral("--porcelain=v1"), QStringLiteral("-z")};
+    // Renames found as the snapshot finds them, whatever status.renames says.
+    const QStringList statusArgs = QStringList {QStringLiteral("status"), QStringLiteral("--porcelain=v1")}
+        + gitoptions::status(QStringLiteral("no")) + QStringList {QStringLiteral("-z")};
     const GitResult status = co_await runner->git(repositoryPath, statusArgs);
     if (!status.ok())
         co_return status;
@@ -126,8 +130,7 @@ QCoro::Task<GitFileDiff> diffFile(GitRunner::Ptr runner, QString repositoryPath,
     if (change.untracked())
         co_return GitFileDiff {QString(), untrackedFileDiff(repositoryPath, change.path), true};
 
-    const QStringList diffOptions {QStringLiteral("--no-ext-diff"), QStringLiteral("--no-color"),
-        QStringLiteral("--unified=3"), QStringLiteral("--")};
+    const QStringList diffOptions = gitoptions::patch() + QStringList {QStringLiteral("--")};
     const QStringList stagedArgs
         = withOriginal(QStringList {QStringLiteral("diff"), QStringLiteral("--cached")} + diffOptions, change);
     const QStringList unstagedArgs = withOriginal(QStringList {QStringLiteral("diff")} + diffOptions, change);

@@ -381,10 +381,8 @@ QFuture<void> HostingSearchService::saveCache() const
         return QtFuture::makeReadyFuture();
     // Failures are silent: the old cache stays, and a lost cache only costs a
     // repeated request.
-    return files::runInOrder([folder = detail::searchCacheFolder(), path = detail::searchCacheFilePath(),
-                                 bytes = detail::serializeSearchCache(*m_cache)] {
-        if (files::ensureFolder(folder))
-            files::writeAtomically(path, bytes);
+    return files::runInOrder([path = detail::searchCacheFilePath(), bytes = detail::serializeSearchCache(*m_cache)] {
+        detail::writeSearchCacheFile(path, bytes);
     });
 }
 

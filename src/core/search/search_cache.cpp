@@ -1,8 +1,10 @@
 #include "core/search/search_cache.h"
 
+#include "core/app/file_jobs.h"
 #include "core/app/settings_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <nlohmann/json.hpp>
 
@@ -174,6 +176,11 @@ QString searchCacheFolder()
 QString searchCacheFilePath()
 {
     return searchCacheFolder() + QStringLiteral("/project_search_cache.json");
+}
+
+bool writeSearchCacheFile(const QString &path, const QByteArray &bytes)
+{
+    return files::ensureFolder(QFileInfo(path).absolutePath()) && files::writeAtomically(path, bytes);
 }
 
 } // namespace corvane::detail

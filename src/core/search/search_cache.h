@@ -69,4 +69,10 @@ std::optional<QDateTime> parseCacheTime(const QString &text);
 QString searchCacheFolder();
 QString searchCacheFilePath();
 
+// Replaces the cache file at `path` whole with `bytes`, creating its folder:
+// a second Corvane saving its cache at the same moment never leaves a torn
+// file. Blocks on the disk, so the service runs it as a file job. False on
+// any failure; the previous file then stays.
+bool writeSearchCacheFile(const QString &path, const QByteArray &bytes);
+
 } // namespace corvane::detail

@@ -3,6 +3,7 @@
 #include "core/app/recent_errors.h"
 #include "core/app/settings_file.h"
 #include "core/git/git_service.h"
+#include "ui/app/flow_prompts.h"
 
 #include <QLocale>
 #include <QObject>
@@ -16,30 +17,33 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
-
 namespace corvane {
 
 class HostingSearchService;
 
-// A repository command handed to the command runner: it gets the path of
-// the repository that was open when the command started.
-using GitOperation = std::function<QCoro::Task<GitResult>(QString repositoryPath)>;
-
 // The root state: owns the git service, the open repository, the
 // preferences, the recent list and error log, the status line and the busy
 // flag, and runs every command flow. Views never see it; the main window
-// hands them data and callbacks.
+// hands them data and callbacks, and answers the flows' questions through
+// FlowPrompts.
 //
-// Every flow is a coroutine that may outlive a wait on git or a dialog; each
-// re-checks after every await that the state still exists.
+// The flows live in one file per family: app_state.cpp (state, preferences,
+// settings), app_state_startup.cpp, app_state_repository.cpp (opening,
+// reloading, the command runner), app_state_changes.cpp (staging,
+// committing, diffs), app_state_branches.cpp (switching, merging, creating
+// and deleting branches), app_state_history.cpp (reverts, the branch graph),
+// app_state_tags.cpp, app_state_push.cpp (push, pull, fetch),
+// app_state_stash.cpp and app_state_errors.cpp (error log, help).
+//
+// Every flow is a coroutine that may outlive a wait on git or a question;
+// each re-checks after every await that the state still exists.
 class AppState : public QObject {
     Q_OBJECT
 public:
     explicit AppState(QObject *parent = nullptr);
     ~AppState() override;
 
-    // --- what the views are built from ------------------------------------
+    // --- what the views are built from (app_state.cpp) ----------------------
     const std::shared_ptr<GitService> &git() const { return m_git; }
     HostingSearchService *searchService() const { return m_search; }
     const std::shared_ptr<const RepositorySnapshot> &repository() const { return m_repository; }
@@ -48,6 +52,10 @@ public:
     bool busy() const { return m_busy; }
     bool startupReady() const { return m_startupReady; }
     bool tilingMode() const { return m_settings.tilingMode; }
+    // Whether the tiling workspace takes the window: the stored preference
+    // with a repository open, once the workspace exists. Until then the
+    // classic window stays whole whatever the preference says.
+    bool tilingWorkspaceShown() const;
     const QString &statusMessage() const { return m_statusMessage; }
     bool statusIsError() const { return m_statusIsError; }
     const QList<RecentError> &recentErrors() const { return m_recentErrors; }
@@ -64,29 +72,33 @@ public:
     bool ukrainian() const;
     QString localeCode() const;
 
-    // --- platform ----------------------------------------------------------
+    // --- platform --------------------------------------------------------------
     void setPlatformDark(bool dark);
     void setPlatformLocale(const QLocale &locale);
     bool platformDark() const { return m_platformDark; }
-    // Where dialogs are shown (the main window).
-    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
-    QWidget *dialogParent() const { return m_dialogParent; }
+    // Who answers the flows' questions (the main window). Without anyone,
+    // every question is declined and nothing is shown.
+    void setPrompts(FlowPrompts *prompts) { m_prompts = prompts; }
+    FlowPrompts *prompts() const { return m_prompts; }
 
-    // --- edits that come from the views -----------------------------------
+    // --- edits that come from the views ---------------------------------------
     void setCommitMessage(const QString &text) { m_commitMessage = text; }
     void setPathField(const QString &text) { m_pathField = text; }
     void setDarkPreference(std::optional<bool> dark);
     void setLanguagePreference(std::optional<QString> language);
     void setTilingMode(bool on);
 
-    // --- start-up ----------------------------------------------------------
-    // Settings, consent, git check, identity, then the last repository and
-    // its SSH remote. Dialogs go on the dialog parent.
-    QCoro::Task<void> initialize();
+    // --- settings (app_state.cpp) ---------------------------------------------
     void restoreSettings();
     QCoro::Task<void> saveSettings();
 
-    // --- repository commands ----------------------------------------------
+    // --- start-up (app_state_startup.cpp) -------------------------------------
+    // Settings, consent, git check, identity, then a repository and its SSH
+    // remote: `requestedPath` (from the command line, remembered like a
+    // chosen folder) when given, else the last one (not remembered again).
+    QCoro::Task<void> initialize(std::optional<QString> requestedPath = std::nullopt);
+
+    // --- opening, reloading, the command runner (app_state_repository.cpp) ----
     QCoro::Task<void> pickRepository();
     QCoro::Task<void> openRepository(QString path, bool remember = true);
     QCoro::Task<void> removeRecentRepository(QString path);
@@ -95,34 +107,42 @@ public:
     // Runs one command behind the busy flag, reports it in the status line
     // and reloads. True exactly when git succeeded. Dropped while busy.
     QCoro::Task<bool> runAction(QString progress, GitOperation operation, QString success = QStringLiteral("done"));
+
+    // --- staging, committing, diffs (app_state_changes.cpp) -------------------
     QCoro::Task<void> toggleFileStage(GitChange change, bool stage);
+    QCoro::Task<bool> stageAll();
+    QCoro::Task<bool> unstageAll();
     QCoro::Task<bool> commitDraft(QString message);
     QCoro::Task<void> commit();
     void focusCommit();
     QCoro::Task<void> showFileDiff(GitChange change);
-    QCoro::Task<void> push();
 
-    // Dashboard runner actions.
-    QCoro::Task<bool> stageAll();
-    QCoro::Task<bool> unstageAll();
-    QCoro::Task<bool> fetch();
-    QCoro::Task<bool> pull();
+    // --- branches and merging (app_state_branches.cpp) ------------------------
     QCoro::Task<bool> switchBranch(QString name);
-    QCoro::Task<bool> continueMerge();
-    QCoro::Task<bool> continueRevert();
-
-    // --- command flows with a choice or confirmation ----------------------
-    QCoro::Task<void> showMergeDialog();
     QCoro::Task<void> showBranchDialog();
     QCoro::Task<void> confirmDeleteBranch(QString name);
+    QCoro::Task<void> showMergeDialog();
+    QCoro::Task<bool> continueMerge();
     QCoro::Task<void> confirmAbortMerge();
+
+    // --- history: reverts and the branch graph (app_state_history.cpp) --------
+    QCoro::Task<bool> continueRevert();
     QCoro::Task<void> confirmAbortRevert();
+    void showGraphDialog();
+
+    // --- tags (app_state_tags.cpp) --------------------------------------------
     QCoro::Task<void> showCreateTagDialog();
     QCoro::Task<void> showPublishTagDialog();
-    void showGraphDialog();
+
+    // --- remotes: push, pull, fetch (app_state_push.cpp) ----------------------
+    QCoro::Task<void> push();
+    QCoro::Task<bool> pull();
+    QCoro::Task<bool> fetch();
+
+    // --- stashes (app_state_stash.cpp) ----------------------------------------
     void showStashDialog();
 
-    // --- errors ------------------------------------------------------------
+    // --- errors and help (app_state_errors.cpp) -------------------------------
     void showErrorLog();
     void reportToolError(const QString &message);
     void showKeyboardHelp();
@@ -147,12 +167,16 @@ private:
     StoredSettings settingsToSave() const;
     void applyLanguageFlags();
     void afterNextFrame(std::function<void()> work);
+    // The prompts set by the window, or a stand-in that declines everything.
+    FlowPrompts &prompter();
     struct LoadedRepository {
         std::optional<RepositorySnapshot> snapshot;
         QString failure; // shown to the user when there is no snapshot
     };
     // The snapshot of `path` with its deleted branches in the graph.
     QCoro::Task<LoadedRepository> loadRepository(QString path);
+    // Inside a state change: `snapshot` becomes the open repository.
+    void adoptSnapshot(RepositorySnapshot snapshot);
     // A name typed by the user must never reach git as an option.
     bool refuseOptionLikeName(const QString &name);
 
@@ -171,7 +195,7 @@ private:
     int m_errorCount = 0;
     bool m_platformDark = false;
     QLocale m_platformLocale;
-    QPointer<QWidget> m_dialogParent;
+    FlowPrompts *m_prompts = nullptr;
 };
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "ui/app/app_state.h"
 #include "ui/app/placeholder_window.h"
+#include "ui/app/window_prompts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -191,7 +193,10 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
     setObjectName(QStringLiteral("main-window"));
     setWindowTitle(QStringLiteral("Corvane"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
-    resize(1280, 820);
+    if (QScreen *screen = this->screen())
+        setGeometry(initialGeometry(screen->availableGeometry()));
+    else
+        resize(kPreferredSize);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -211,17 +216,46 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
     m_scaffold = new AdaptiveScaffold(m_sidebar, m_body, m_pages);
     m_pages->addWidget(m_scaffold);
 
+    // Floats over the window's bottom right corner; the only way to the
+    // error log while the status line shows just the latest message.
+    m_errorBadge = new QToolButton(this);
+    m_errorBadge->setObjectName(QStringLiteral("open-error-log"));
+    m_errorBadge->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_errorBadge->setIconSize(QSize(20, 20));
+    m_errorBadge->setCursor(Qt::PointingHandCursor);
+    m_errorBadge->hide();
+    connect(m_errorBadge, &QToolButton::clicked, this, [this] {
+        if (m_state)
+            m_state->showErrorLog();
+    });
+
     // The shortcuts work from the moment the window shows: the window itself
     // holds the focus until the user clicks somewhere.
     setFocusPolicy(Qt::StrongFocus);
     bindShortcuts();
 
-    state->setDialogParent(this);
+    m_prompts = std::make_unique<WindowPrompts>(this);
+    state->setPrompts(m_prompts.get());
     connect(state, &AppState::changed, this, [this] { rebuild(); });
     connect(state, &AppState::commitFocusRequested, this, [this] { m_dashboard->focusCommitMessage(); });
     qApp->installEventFilter(this);
     syncPlatform();
     rebuild();
+}
+
+MainWindow::~MainWindow()
+{
+    // Flows still waiting on git must not ask a window that is gone.
+    if (m_state && m_state->prompts() == m_prompts.get())
+        m_state->setPrompts(nullptr);
+}
+
+QRect MainWindow::initialGeometry(const QRect &available)
+{
+    const QSize room(available.width() * 9 / 10, available.height() * 9 / 10);
+    QRect frame(QPoint(0, 0), kPreferredSize.boundedTo(room));
+    frame.moveCenter(available.center());
+    return frame;
 }
 
 void MainWindow::bindShortcuts()
@@ -266,6 +300,50 @@ void MainWindow::showEvent(QShowEvent *event)
         setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeErrorBadge();
+}
+
+void MainWindow::placeErrorBadge()
+{
+    const QSize size = m_errorBadge->sizeHint();
+    constexpr int margin = 16;
+    m_errorBadge->setGeometry(
+        width() - size.width() - margin, height() - size.height() - margin, size.width(), size.height());
+    m_errorBadge->raise();
+}
+
+void MainWindow::updateErrorBadge()
+{
+    AppState *s = m_state;
+    // The tiling workspace has an error log command of its own.
+    const bool shown = s && s->startupReady() && !s->recentErrors().isEmpty() && !s->tilingWorkspaceShown();
+    m_errorBadge->setVisible(shown);
+    if (!shown)
+        return;
+    const Theme &theme = Theme::current();
+    const QColor foreground = theme.color(theme.scheme.onErrorContainer);
+    m_errorBadge->setIcon(materialIcon(QStringLiteral("error"), foreground));
+    m_errorBadge->setStyleSheet(
+        QStringLiteral("QToolButton#open-error-log { background: %1; color: %2; border-radius: 18px;"
+                       " padding: 6px 12px; font-weight: 600; }")
+            .arg(cssColor(theme.color(theme.scheme.errorContainer)), cssColor(foreground)));
+    // The number of errors added since the log was last opened.
+    const QString unseen = s->errorCount() > 0 ? QString::number(s->errorCount()) : QString();
+    m_errorBadge->setText(unseen);
+    const QString title
+        = uiChoose(QStringLiteral("Журнал ошибок"), QStringLiteral("Журнал помилок"), QStringLiteral("Error log"));
+    setIconButtonLabel(m_errorBadge, title);
+    m_errorBadge->setAccessibleDescription(unseen.isEmpty()
+            ? QString()
+            : uiChoose(
+                  QStringLiteral("Новых ошибок: "), QStringLiteral("Нових помилок: "), QStringLiteral("New errors: "))
+                + unseen);
+    placeErrorBadge();
+}
+
 void MainWindow::syncPlatform()
 {
     if (!m_state)
@@ -282,6 +360,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // The platform announces these to its windows, not to the application.
         if (watched == qApp || watched == this || (windowHandle() && watched == windowHandle()))
             syncPlatform();
+        break;
+    case QEvent::ApplicationFontChange:
+        // The text scale follows the platform's font size, and with it the
+        // widths at which the layouts change.
+        if (watched == this) {
+            m_scaffold->updateLayout();
+            rebuild();
+        }
         break;
     case QEvent::Polish:
         // Names, messages and subjects come from repositories and git; a label
@@ -307,13 +393,14 @@ void MainWindow::rebuild()
         m_lastDark = dark;
     }
 
+    updateErrorBadge();
     if (!s->startupReady()) {
         m_pages->setCurrentWidget(m_placeholder);
         return;
     }
     m_pages->setCurrentWidget(m_scaffold);
     const auto &repo = s->repository();
-    m_scaffold->setHideNavigation(s->tilingMode() && repo);
+    m_scaffold->setHideNavigation(s->tilingWorkspaceShown());
 
     QPointer<AppState> state(s);
     auto run = [state](auto method) {

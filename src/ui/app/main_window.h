@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
+
+#include <memory>
 
 class QStackedWidget;
 class QLabel;
@@ -15,6 +19,7 @@ class Dashboard;
 class Sidebar;
 class Welcome;
 class PlaceholderWindow;
+class WindowPrompts;
 
 // The frame around the sidebar and the body: the sidebar beside the body
 // on wide windows, a top bar with a slide-in drawer on narrow ones, the body
@@ -52,10 +57,19 @@ private:
 
 // The application window: the placeholder until start-up is ready, then
 // the sidebar with the welcome screen or the dashboard. It binds the
-// application shortcuts and rebuilds its views after every state change.
+// application shortcuts, answers the root state's questions with dialogs and
+// rebuilds its views after every state change.
 class MainWindow : public QWidget {
 public:
+    static constexpr QSize kPreferredSize {1280, 820};
+
     explicit MainWindow(AppState *state, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The first window's frame on a screen whose free area (without panels)
+    // is `available`: the preferred size, shrunk to nine tenths of that area
+    // when it does not fit, so the title bar and borders fit too; centred.
+    static QRect initialGeometry(const QRect &available);
 
     AdaptiveScaffold *scaffold() const { return m_scaffold; }
     Dashboard *dashboard() const { return m_dashboard; }
@@ -68,10 +82,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void bindShortcuts();
     void rebuild();
+    void updateErrorBadge();
+    void placeErrorBadge();
 
     QPointer<AppState> m_state;
     QStackedWidget *m_pages;
@@ -81,6 +98,10 @@ private:
     Sidebar *m_sidebar;
     Welcome *m_welcome;
     Dashboard *m_dashboard;
+    // Opens the error log; shown while the log holds entries, with the number
+    // of errors not yet seen.
+    QToolButton *m_errorBadge;
+    std::unique_ptr<WindowPrompts> m_prompts;
     bool m_themeApplied = false;
     bool m_lastDark = false;
 };

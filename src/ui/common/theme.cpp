@@ -1,6 +1,7 @@
 #include "ui/common/theme.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPalette>
@@ -8,6 +9,9 @@
 #include <QPropertyAnimation>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace corvane {
 
@@ -19,12 +23,16 @@ Theme &currentTheme()
     return theme;
 }
 
-double &scaleStorage()
+// A fixed scale: CORVANE_TEXT_SCALE, or one set by a test. Without it the
+// scale follows the platform's font.
+std::optional<double> &scaleOverride()
 {
-    static double scale = [] {
+    static std::optional<double> scale = []() -> std::optional<double> {
         bool ok = false;
         const double fromEnv = qEnvironmentVariable("CORVANE_TEXT_SCALE").toDouble(&ok);
-        return ok && fromEnv > 0 ? fromEnv : 1.0;
+        if (ok && fromEnv > 0)
+            return fromEnv;
+        return std::nullopt;
     }();
     return scale;
 }
@@ -198,14 +206,29 @@ void Theme::apply(bool dark, bool animate)
             crossFade(window, before);
 }
 
-double textScaleFactor()
+double textScaleForFont(double pointSize)
 {
-    return scaleStorage();
+    if (!(pointSize > 0))
+        return 1.0;
+    return std::max(1.0, pointSize / kNormalTextPointSize);
 }
 
-void setTextScaleFactor(double factor)
+double textScaleFactor()
 {
-    scaleStorage() = factor > 0 ? factor : 1.0;
+    if (const std::optional<double> &fixed = scaleOverride())
+        return *fixed;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 1.0;
+    // QFontInfo resolves a font given in pixels to points as well.
+    return textScaleForFont(QFontInfo(QGuiApplication::font()).pointSizeF());
+}
+
+void setTextScaleFactor(std::optional<double> factor)
+{
+    if (factor)
+        scaleOverride() = *factor > 0 ? *factor : 1.0;
+    else
+        scaleOverride().reset();
 }
 
 void markCard(QWidget *widget)

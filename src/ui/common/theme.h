@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace corvane {
@@ -32,9 +34,19 @@ struct Theme {
 
 inline constexpr int kThemeAnimationMs = 200;
 
-// Text scale factor of the platform (1 = normal); settable for tests.
+// The interface font's size that reads as text scale 1. Desktops ship 9 to
+// 11 point fonts; a user who picks a larger one asks for larger text.
+inline constexpr double kNormalTextPointSize = 10.0;
+
+// The text scale a platform font of `pointSize` points asks for: its size
+// against the normal one, never below 1 (a smaller font needs no less room).
+double textScaleForFont(double pointSize);
+
+// Text scale factor (1 = normal): CORVANE_TEXT_SCALE when set, else what the
+// platform's interface font asks for. Tests may fix it; std::nullopt follows the
+// platform again.
 double textScaleFactor();
-void setTextScaleFactor(double factor);
+void setTextScaleFactor(std::optional<double> factor);
 
 // Widget roles used by the style sheet.
 void markCard(QWidget *widget); // rounded card

@@ -7,6 +7,7 @@
 #include "core/app/recent_errors.h"
 #include "core/git/git_service.h"
 #include "core/git/records.h"
+#include "ui/dialogs/dialog_answers.h"
 
 #include <QList>
 #include <QPointer>
@@ -22,8 +23,6 @@
 namespace corvane {
 
 class OnboardingStore;
-
-enum class ConsentResult { Accepted, Existing };
 
 // Asks to accept the legal documents; nothing when the user chose Exit (the
 // caller quits) or the dialog went away. Escape never closes it. `parent`

@@ -5,6 +5,8 @@
 // completes when it closes; a dialog whose parent went away completes as
 // cancelled, which ends the flow silently.
 
+#include "ui/dialogs/dialog_answers.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -31,16 +33,8 @@ QCoro::Task<bool> askToProceed(QPointer<QWidget> parent, QString title, QString 
 QCoro::Task<std::optional<QString>> chooseBranchToMerge(
     QPointer<QWidget> parent, QStringList candidates, QString currentBranch, bool clean);
 
-struct NewTag {
-    QString name;
-    QString description; // the name when left blank
-};
 QCoro::Task<std::optional<NewTag>> askForNewTag(QPointer<QWidget> parent, QString currentBranch);
 
-struct TagToPublish {
-    QString tag;
-    QString remote;
-};
 QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
     QPointer<QWidget> parent, QStringList tags, QStringList remotes, QString preselectedRemote);
 

@@ -1,5 +1,6 @@
 #include "ui/views/dashboard_cards.h"
 
+#include "core/app/localization.h"
 #include "core/git/git_result.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
@@ -308,7 +309,8 @@ void SummaryRow::setInputs(const DashboardInputs &inputs)
     setTextIfChanged(m_workingTree.title, uiText(QStringLiteral("workingTree")));
     setTextIfChanged(m_workingTree.value,
         snapshot.clean ? uiText(QStringLiteral("clean"))
-                       : uiText(QStringLiteral("%1 файлов изменено").arg(snapshot.changes.size())));
+                       : uiText(countText(Language::Russian, snapshot.changes.size(),
+                           u"файл изменён|файла изменено|файлов изменено")));
     setTextIfChanged(m_sync.title, uiText(QStringLiteral("syncStatus")));
     setTextIfChanged(m_sync.value,
         snapshot.hasUpstream ? QStringLiteral("%1↑  %2↓").arg(snapshot.ahead).arg(snapshot.behind)
@@ -764,7 +766,9 @@ void TagsCard::setInputs(const DashboardInputs &inputs)
     m_chipArea->setVisible(!tags.isEmpty());
     const qsizetype hidden = tags.size() - kShownTags;
     m_more->setVisible(hidden > 0);
-    setTextIfChanged(m_more, hidden > 0 ? uiText(QStringLiteral("И ещё %1 тегов").arg(hidden)) : QString());
+    setTextIfChanged(m_more,
+        hidden > 0 ? uiText(QStringLiteral("И ещё ") + countText(Language::Russian, hidden, u"тег|тега|тегов"))
+                   : QString());
     m_empty->setVisible(tags.isEmpty());
     setTextIfChanged(m_empty, uiText(QStringLiteral("noTagsYetCreateATagToMark")));
 }

@@ -1,5 +1,6 @@
 #include "ui/views/sidebar.h"
 
+#include "core/app/localization.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
@@ -420,7 +421,8 @@ void Sidebar::updateProject()
     m_projectName->setToolTip(repo->path);
     setTextIfChanged(m_projectBranch, repo->currentBranch);
     setTextIfChanged(m_projectCounts,
-        uiText(QStringLiteral("%1 веток  ·  %2 изменений").arg(repo->branches.size()).arg(repo->changes.size())));
+        uiText(countText(Language::Russian, repo->branches.size(), u"ветка|ветки|веток") + QStringLiteral("  ·  ")
+            + countText(Language::Russian, repo->changes.size(), u"изменение|изменения|изменений")));
 }
 
 void Sidebar::paintEvent(QPaintEvent *)

@@ -49,10 +49,18 @@ struct DynamicCase {
 
 const DynamicCase kDynamicCases[] = {
     {"В индексе: 3 из 10", "В індексі: 3 із 10", "Staged: 3 of 10"},
+    // Counts come in every Russian plural form; each language picks its own.
     {"12 файлов изменено", "Змінено файлів: 12", "12 files changed"},
-    {"4 веток  ·  7 изменений", "4 гілок · 7 змін", "4 branches · 7 changes"},
+    {"1 файл изменён", "Змінено файлів: 1", "1 file changed"},
+    {"3 файла изменено", "Змінено файлів: 3", "3 files changed"},
+    {"4 ветки  ·  7 изменений", "4 гілки · 7 змін", "4 branches · 7 changes"},
+    {"1 ветка  ·  500 изменений", "1 гілка · 500 змін", "1 branch · 500 changes"},
+    {"11 веток  ·  21 изменение", "11 гілок · 21 зміна", "11 branches · 21 changes"},
+    {"22 ветки  ·  1 изменение", "22 гілки · 1 зміна", "22 branches · 1 change"},
+    // A wrong Russian form from older code still reads right once translated.
+    {"1 веток  ·  1 изменений", "1 гілка · 1 зміна", "1 branch · 1 change"},
     // Only the sidebar's exact spacing is recognised.
-    {"4 веток · 7 изменений", nullptr, nullptr},
+    {"4 ветки · 7 изменений", nullptr, nullptr},
     {"Удалена: feature/x", "Видалено: feature/x", "Deleted: feature/x"},
     {"Ветка «topic» будет влита в «main».", "Гілку «topic» буде злито до «main».",
         "Branch “topic” will be merged into “main”."},
@@ -60,7 +68,9 @@ const DynamicCase kDynamicCases[] = {
     {"Тег v1.0.0 создан", "Тег v1.0.0 створено", "Tag v1.0.0 created"},
     {"Тег v1.0.0 отправлен в origin", "Тег v1.0.0 надіслано до origin", "Tag v1.0.0 pushed to origin"},
     {"Ветка topic слита в main", "Гілку topic злито до main", "Branch topic merged into main"},
-    {"И ещё 3 тегов", "І ще тегів: 3", "And 3 more tags"},
+    {"И ещё 3 тега", "І ще тегів: 3", "And 3 more tags"},
+    {"И ещё 1 тег", "І ще тегів: 1", "And 1 more tag"},
+    {"И ещё 5 тегов", "І ще тегів: 5", "And 5 more tags"},
     {"Тег будет создан на текущем коммите (main).", "Тег буде створено на поточному коміті (main).",
         "The tag will be created at the current commit (main)."},
     {"Ветка «main» будет перемещена к коммиту abc1234 — Fix: the «parser».\n\nВсе более новые коммиты исчезнут из "
@@ -69,9 +79,37 @@ const DynamicCase kDynamicCases[] = {
         "цієї локальної гілки. Віддалена гілка не зміниться.",
         "Move branch “main” to commit abc1234 — Fix: the «parser»?\n\nAll newer commits will disappear from this local "
         "branch history. The remote branch will not change."},
-    {"Локальная ветка «old» будет удалена. Git не удалит её, если в ней есть неслитые коммиты.", nullptr,
+    {"Локальная ветка «old» будет удалена. Git не удалит её, если в ней есть неслитые коммиты.",
+        "Локальну гілку «old» буде видалено. Git не видалить її, якщо в ній є незлиті коміти.",
         "Local branch “old” will be deleted. Git will refuse if it contains unmerged commits."},
-    {"Git-команда не завершилась за 120 сек.", nullptr, "Git command did not finish within 120 seconds."},
+    {"Git-команда не завершилась за 120 сек.", "Git-команда не завершилася за 120 сек.",
+        "Git command did not finish within 120 seconds."},
+    {"Проверка SSH превысила лимит времени в 12 секунд.", "Перевірка SSH перевищила ліміт часу в 12 секунд.",
+        "The SSH check exceeded the time limit of 12 seconds."},
+    {"Чтобы опубликовать откат, можно заменить историю удалённой ветки «main» состоянием локальной ветки. Коммиты, "
+     "которых нет локально, будут удалены с remote. Операция использует --force-with-lease и будет отклонена, если "
+     "remote изменился после последнего получения данных. Продолжить?",
+        "Щоб опублікувати відкат, можна замінити історію віддаленої гілки «main» станом локальної гілки. Коміти, яких "
+        "немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        "remote змінився після останнього отримання даних. Продовжити?",
+        "To publish the rollback, you can replace the history of the remote branch “main” with the state of the local "
+        "branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        "--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    // No branch known: the placeholder word is not quoted as if it were a name.
+    {"Чтобы опубликовать откат, можно заменить историю удалённой ветки «текущая» состоянием локальной ветки. "
+     "Коммиты, которых нет локально, будут удалены с remote. Операция использует --force-with-lease и будет "
+     "отклонена, если remote изменился после последнего получения данных. Продолжить?",
+        "Щоб опублікувати відкат, можна замінити історію поточної віддаленої гілки станом локальної гілки. Коміти, "
+        "яких немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
+        "remote змінився після останнього отримання даних. Продовжити?",
+        "To publish the rollback, you can replace the history of the current remote branch with the state of the "
+        "local branch. Commits that are not present locally will be removed from the remote. The operation uses "
+        "--force-with-lease and is refused if the remote changed after the last fetch. Continue?"},
+    {"Имя не может начинаться с «-»: --force", "Ім’я не може починатися з «-»: --force",
+        "A name cannot start with “-”: --force"},
+    {"Не удалось создать папку: /srv/new", "Не вдалося створити теку: /srv/new", "Could not create folder: /srv/new"},
+    {"Git-команда не завершилась за 1 сек.", "Git-команда не завершилася за 1 сек.",
+        "Git command did not finish within 1 second."},
     // A pattern covers the whole text: a trailing line break is not ignored.
     {"Git-команда не завершилась за 120 сек.\n", nullptr, nullptr},
     {"В индексе: 3 из 10\n", nullptr, nullptr},
@@ -95,7 +133,8 @@ const DynamicCase kDynamicCases[] = {
         "and repository permissions."},
     {"3. Проверьте доступ командой ssh -T git@example.org, затем убедитесь, что remote использует SSH URL.", nullptr,
         "3. Test access with ssh -T git@example.org, then make sure the remote uses an SSH URL."},
-    {"Не удалось проверить SSH-доступ к example.org.", nullptr, "Could not verify SSH access to example.org."},
+    {"Не удалось проверить SSH-доступ к example.org.", "Не вдалося перевірити SSH-доступ до example.org.",
+        "Could not verify SSH access to example.org."},
     {"Добавляю docs/my notes.txt в индекс…", "Додаю docs/my notes.txt до індексу…", "Staging docs/my notes.txt…"},
     {"Убираю a b.txt из индекса…", "Прибираю a b.txt з індексу…", "Unstaging a b.txt…"},
     // Lead-in and ending overlap: there is no path to keep.
@@ -119,15 +158,58 @@ TEST_F(Localization, DynamicMessagesFollowTheRulesOfEachLanguage)
     }
 }
 
-TEST_F(Localization, SearchRateLimitsAreTranslatedByTheirLeadIn)
+TEST_F(Localization, SearchRateLimitsAreTranslatedWithTheirUnit)
 {
-    for (const char *russian :
-        {"Слишком частый поиск. Повторите через 12", "Сервис ограничил поиск. Повторите через 12"}) {
-        const QString text = u8(russian) + u8(" сек.");
-        // Wholly English: the Russian unit is replaced too.
-        EXPECT_EQ(
-            AppLanguage::localize(text, Language::English), u8("Search rate limit reached. Try again in 12 seconds."));
-        EXPECT_EQ(AppLanguage::localize(text, Language::Ukrainian), text);
+    const std::pair<const char *, const char *> waits[]
+        = {{"12", "12 seconds"}, {"1", "1 second"}, {"21", "21 seconds"}};
+    for (const char *lead : {"Слишком частый поиск. Повторите через ", "Сервис ограничил поиск. Повторите через "}) {
+        for (const auto &[seconds, english] : waits) {
+            const QString text = u8(lead) + u8(seconds) + u8(" сек.");
+            SCOPED_TRACE(text.toStdString());
+            // Wholly English: the Russian unit is replaced too.
+            EXPECT_EQ(AppLanguage::localize(text, Language::English),
+                u8("Search rate limit reached. Try again in ") + u8(english) + u8("."));
+            EXPECT_EQ(AppLanguage::localize(text, Language::Ukrainian), text);
+        }
+    }
+}
+
+// The usual rule: one for 1, 21, 101 but not 11 or 111; few for 2-4, 22-24
+// but not 12-14; many for the rest. English: one for 1, other for the rest.
+TEST(PluralForms, EachLanguagePicksItsFormByTheCount)
+{
+    struct Case {
+        qint64 count;
+        PluralForm slavic;
+        const char *russian;
+        const char *ukrainian;
+        const char *english;
+    };
+    using enum PluralForm;
+    const Case cases[] = {
+        {0, Many, "0 веток", "0 гілок", "0 branches"},
+        {1, One, "1 ветка", "1 гілка", "1 branch"},
+        {2, Few, "2 ветки", "2 гілки", "2 branches"},
+        {4, Few, "4 ветки", "4 гілки", "4 branches"},
+        {5, Many, "5 веток", "5 гілок", "5 branches"},
+        {11, Many, "11 веток", "11 гілок", "11 branches"},
+        {12, Many, "12 веток", "12 гілок", "12 branches"},
+        {14, Many, "14 веток", "14 гілок", "14 branches"},
+        {21, One, "21 ветка", "21 гілка", "21 branches"},
+        {22, Few, "22 ветки", "22 гілки", "22 branches"},
+        {25, Many, "25 веток", "25 гілок", "25 branches"},
+        {101, One, "101 ветка", "101 гілка", "101 branches"},
+        {111, Many, "111 веток", "111 гілок", "111 branches"},
+        {1000, Many, "1000 веток", "1000 гілок", "1000 branches"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(pluralForm(Language::Russian, c.count), c.slavic);
+        EXPECT_EQ(pluralForm(Language::Ukrainian, c.count), c.slavic);
+        EXPECT_EQ(pluralForm(Language::English, c.count), c.count == 1 ? One : Many);
+        EXPECT_EQ(countText(Language::Russian, c.count, u"ветка|ветки|веток"), u8(c.russian));
+        EXPECT_EQ(countText(Language::Ukrainian, c.count, u"гілка|гілки|гілок"), u8(c.ukrainian));
+        EXPECT_EQ(countText(Language::English, c.count, u"branch|branches"), u8(c.english));
     }
 }
 
@@ -160,6 +242,7 @@ const TellingRow kTellingRows[] = {
         "» буде видалено. Git не видалить її, якщо в ній є незлиті коміти.",
         "” will be deleted. Git will refuse if it contains unmerged commits."},
     {"deleted", "Удалена: ", "Видалено: ", "Deleted: "},
+    {"deletingBranch", "Удаляю ветку…", "Видаляю гілку…", "Deleting branch…"},
     {"recentREPOSITORIES", "НЕДАВНИЕ РЕПОЗИТОРИИ", "НЕДАВНІ РЕПОЗИТОРІЇ", "RECENT REPOSITORIES"},
     {"corvaneVersion", "Corvane  ·  0.6.0", "Corvane  ·  0.6.0", "Corvane  ·  0.6.0"},
     {"starterFileExists", "Файл уже существует. Отключите его создание или выберите другую папку",
@@ -271,6 +354,9 @@ TEST_F(Localization, PrefixKeysTranslateTheKeyAndKeepTheDetails)
             "Репозиторій створено, але завершити налаштування не вдалося. Створені файли збережено; перевірте зміни "
             "перед наступним комітом.\nfatal: x"},
         // Only ":" or a line break ends the key.
+        {"settingsCouldNotBeReadInFull\n/home/u/.corvane/settings.json.bad", Language::English,
+            "Settings could not be read in full; some were reset. The previous file is kept as a copy:\n"
+            "/home/u/.corvane/settings.json.bad"},
         {"starterFileExists README.md", Language::English, "starterFileExists README.md"},
         {"starterFileExistsNow: x", Language::English, "starterFileExistsNow: x"},
         {"see starterFileExists: x", Language::English, "see starterFileExists: x"},
@@ -312,7 +398,6 @@ TEST_F(Localization, TextNoTableOrRuleKnowsComesBackUnchanged)
         "Удалена:",
         "Cancel",
         "Ошибка чтения Git: broken pipe",
-        "Проверка SSH превысила лимит времени в 12 секунд.",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
@@ -346,7 +431,7 @@ TEST_F(Localization, InlineChoiceAndViewLocaleFollowTheLocalesLanguage)
     EXPECT_EQ(AppLanguage::localize(u8("cancel"), QLocale(QLocale::German)), u8("Отмена"));
 }
 
-// The 275 keys other parts of the application name. Kept here as a list of
+// The 277 keys other parts of the application name. Kept here as a list of
 // its own so that a key lost from the tables is noticed.
 const char *const kKnownKeys[] = {
     "abortMerge",
@@ -440,6 +525,7 @@ const char *const kKnownKeys[] = {
     "deleteBranch",
     "deleteBranch2",
     "deleted",
+    "deletingBranch",
     "doNotPutAPasswordOrTokenIn",
     "documentation",
     "done",
@@ -572,6 +658,7 @@ const char *const kKnownKeys[] = {
     "searchPublicProjects",
     "selectFilesToCommitClickAFilenameTo",
     "settings",
+    "settingsCouldNotBeReadInFull",
     "showingCachedResults",
     "stageAll",
     "stageFile",
@@ -638,12 +725,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 275);
+    EXPECT_EQ(keys.size(), 277);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 275);
+    EXPECT_EQ(known.size(), 277);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -657,7 +744,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
         unindexed.insert(fromView(key));
     }
-    EXPECT_EQ(unindexed.size(), 23);
+    EXPECT_EQ(unindexed.size(), 24);
 
     QHash<QString, QString> index;
     auto add = [&](const QString &russian, const QString &key) {
@@ -675,7 +762,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         if (!unindexed.contains(fromView(entry.key)))
             add(fromView(entry.russian), fromView(entry.key));
     }
-    EXPECT_EQ(index.size(), 252);
+    EXPECT_EQ(index.size(), 253);
     qsizetype older = 0;
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         EXPECT_TRUE(keys.contains(it.value()));
@@ -689,16 +776,23 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
 
 TEST(LocalizationTables, PatternsCompileAndTheirResultsNameExistingGroups)
 {
-    for (const auto &rules : {l10n::ukrainianRules(), l10n::englishRules()}) {
+    // A word's forms after a group: three in Ukrainian, two in English.
+    const std::pair<std::span<const l10n::Rule>, qsizetype> languages[]
+        = {{l10n::ukrainianRules(), 3}, {l10n::englishRules(), 2}};
+    for (const auto &[rules, formCount] : languages) {
         for (const l10n::Rule &rule : rules) {
             if (rule.kind != l10n::RuleKind::Pattern)
                 continue;
             const QRegularExpression pattern(fromView(rule.match));
             SCOPED_TRACE(pattern.pattern().toStdString());
             ASSERT_TRUE(pattern.isValid()) << pattern.errorString().toStdString();
-            static const QRegularExpression group(QStringLiteral("\\\\(\\d)"));
-            for (const auto &m : group.globalMatch(fromView(rule.result)))
+            static const QRegularExpression group(QStringLiteral("\\\\(\\d)(?:\\{([^}]*)\\})?"));
+            for (const auto &m : group.globalMatch(fromView(rule.result))) {
                 EXPECT_LE(m.captured(1).toInt(), pattern.captureCount());
+                if (m.hasCaptured(2)) {
+                    EXPECT_EQ(m.captured(2).split(u'|').size(), formCount) << m.captured(2).toStdString();
+                }
+            }
         }
     }
 }

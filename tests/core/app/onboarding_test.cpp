@@ -72,7 +72,8 @@ TEST(ConsentRecord, AcceptWritesTheExactRecordAndReplacesACorruptOne)
     await(store.accept(revision));
     EXPECT_TRUE(store.isAccepted(revision));
     EXPECT_FALSE(store.isAccepted(QString(64, u'b')));
-    EXPECT_FALSE(QFile::exists(store.recordPath() + QStringLiteral(".tmp")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("consent.json")})
+        << "no temporary file is left behind";
 
     QFile file(store.recordPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

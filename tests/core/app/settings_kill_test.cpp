@@ -31,7 +31,6 @@ TEST(SettingsKill, FileIsAlwaysWholeAfterKillingAWriter)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CORVANE_SETTINGS_DIR"), folder.path());
 
-    int tornAtKill = 0;
     for (int round = 0; round < 30; ++round) {
         QProcess writer;
         writer.setProcessEnvironment(environment);
@@ -56,9 +55,9 @@ TEST(SettingsKill, FileIsAlwaysWholeAfterKillingAWriter)
         ASSERT_TRUE(stored == first || stored == second)
             << "round " << round << ": settings.json has " << stored.size() << " bytes, expected " << first.size()
             << " or " << second.size();
-        if (QFile::exists(path + QStringLiteral(".tmp")))
-            ++tornAtKill;
     }
-    // Not asserted (it depends on timing), but shows the kills hit writes.
-    RecordProperty("killsDuringAWrite", tornAtKill);
+    // Not asserted (it depends on timing), but shows the kills hit writes:
+    // each kill during a write leaves that write's own temporary file.
+    RecordProperty("killsDuringAWrite",
+        int(QDir(folder.path()).entryList({QStringLiteral("settings.json.*.tmp")}, QDir::Files).size()));
 }

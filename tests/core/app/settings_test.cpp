@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace corvane;
@@ -28,6 +30,31 @@ void writeAll(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(bytes);
 }
+
+// Lowers the file size limit of this process until it goes out of scope: a
+// write past it fails with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_savedSignal)(int) = SIG_DFL;
+};
 
 DeletedBranchEvent event(const QString &repository, char hashDigit, const QString &branch = QStringLiteral("topic"))
 {
@@ -71,14 +98,16 @@ TEST(SettingsFolder, OverrideIsCreatedAndHomeStaysUntouched)
     env.set("HOME", home.toUtf8()).set("CORVANE_SETTINGS_DIR", custom.toUtf8());
 
     SettingsFile file;
-    EXPECT_EQ(file.read(), std::nullopt);
+    EXPECT_EQ(file.read().settings, std::nullopt);
     StoredSettings settings;
     settings.tilingMode = true;
     await(file.save(settings));
 
     EXPECT_EQ(file.filePath(), custom + QStringLiteral("/settings.json"));
-    ASSERT_TRUE(file.read().has_value());
-    EXPECT_TRUE(file.read()->tilingMode);
+    const SettingsFile::ReadResult read = file.read();
+    ASSERT_TRUE(read.settings.has_value());
+    EXPECT_TRUE(read.settings->tilingMode);
+    EXPECT_EQ(read.keptCopy, std::nullopt);
     EXPECT_TRUE(QDir(home).isEmpty()) << "nothing may appear under HOME";
 }
 
@@ -332,6 +361,10 @@ protected:
         settings.lastPath = QStringLiteral("/work/%1").arg(n);
         return settings;
     }
+    QStringList filesInFolder() const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     std::optional<int> storedNumber() const
     {
         const auto settings = decodeSettings(readAll(path));
@@ -353,7 +386,7 @@ TEST_F(SettingsWriteTest, WritesLandInRequestOrderAndEachTaskWaitsForItsOwn)
         EXPECT_GE(*stored, n) << "a task completed before its own write";
     }
     EXPECT_EQ(storedNumber(), 39);
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+    EXPECT_EQ(filesInFolder(), QStringList {QStringLiteral("settings.json")}) << "no temporary file is left behind";
 }
 
 TEST_F(SettingsWriteTest, SavedStateIsTheOneAtTheTimeOfTheRequest)
@@ -369,15 +402,18 @@ TEST_F(SettingsWriteTest, FailedWriteKeepsOldFileAndLaterWritesStillRun)
 {
     await(file.save(numbered(1)));
     const QByteArray before = readAll(path);
-    // A folder where the temporary file should go makes every write fail.
-    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp")));
-    auto failing = file.save(numbered(2));
-    auto alsoFailing = file.save(numbered(3));
-    await(std::move(failing));
-    await(std::move(alsoFailing));
+    {
+        // Writes stop half-way, as on a full disk (a file size limit holds
+        // for root too, where permission bits would not).
+        const FileSizeLimit limit(64);
+        auto failing = file.save(numbered(2));
+        auto alsoFailing = file.save(numbered(3));
+        await(std::move(failing));
+        await(std::move(alsoFailing));
+    }
     EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(filesInFolder(), QStringList {QStringLiteral("settings.json")}) << "the failed writes left files behind";
 
-    ASSERT_TRUE(QDir(path + QStringLiteral(".tmp")).removeRecursively());
     await(file.save(numbered(4)));
     EXPECT_EQ(storedNumber(), 4);
 }
@@ -387,18 +423,133 @@ TEST_F(SettingsWriteTest, UncreatableFolderFailsSilently)
     writeAll(root.filePath(QStringLiteral("plain-file")), "x");
     const SettingsFile blocked(root.filePath(QStringLiteral("plain-file/settings")));
     await(blocked.save(numbered(1)));
-    EXPECT_EQ(blocked.read(), std::nullopt);
+    const SettingsFile::ReadResult read = blocked.read();
+    EXPECT_EQ(read.settings, std::nullopt);
+    EXPECT_EQ(read.keptCopy, std::nullopt) << "there is no file to keep";
 }
 
 TEST_F(SettingsWriteTest, ReadAppliesAWholeFileOrNothing)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     writeAll(path, R"({"lastPath":"/work/a","themePreference":"dark","languagePreference":5})");
-    EXPECT_EQ(file.read(), std::nullopt);
+    EXPECT_EQ(file.read().settings, std::nullopt);
 
     writeAll(path, R"({"lastPath":"/work/a","themePreference":"dark"})");
-    const auto settings = file.read();
+    const auto settings = file.read().settings;
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(settings->lastPath, QStringLiteral("/work/a"));
     EXPECT_EQ(settings->darkPreference, true);
+}
+
+TEST(SettingsDecode, ReportsWhatTheNextSaveWouldLose)
+{
+    struct Case {
+        const char *json;
+        bool used; // applied rather than all defaults
+        bool complete;
+    };
+    const Case cases[] = {
+        // Dropped on purpose, so nothing is lost: unknown and legacy keys, values
+        // the reader does not know, null, blank, repeated and surplus recent entries.
+        {R"({"dark":true,"english":false,"unknown":[1],"themePreference":"blue","lastPath":null})", true, true},
+        {R"({"recentRepositories":[" ","/1","/1/","/2","/3","/4","/5","/6","/7","/8","/9"]})", true, true},
+        {R"({"tilingMode":null,"tilingLayout":null,"deletedBranches":[]})", true, true},
+        // Replaced by a default because of its type: used, but lossy.
+        {R"({"lastPath":"/work/a","tilingMode":"yes"})", true, false},
+        {R"({"lastPath":"/work/a","tilingAppearance":[]})", true, false},
+        {R"({"lastPath":"/work/a","tilingLayout":"grid"})", true, false},
+        {R"({"lastPath":"/work/a","tilingShortcuts":7})", true, false},
+        {R"({"recentRepositories":["/work/a",5]})", true, false},
+        {R"({"deletedBranches":[{"repository":"/r","branch":"b","hash":"ABC","deletedAt":"x"}]})", true, false},
+        // Not usable at all.
+        {R"({"languagePreference":5,"recentRepositories":["/work/a"]})", false, false},
+        {R"({"recentRepositories":"/work/a"})", false, false},
+        {R"({"lastPath":"/work/a")", false, false},
+        {"", false, false},
+        {"[]", false, false},
+    };
+    for (const Case &c : cases) {
+        const DecodedSettings decoded = decodeSettingsChecked(c.json);
+        EXPECT_EQ(decoded.settings.has_value(), c.used) << c.json;
+        EXPECT_EQ(decoded.complete, c.complete) << c.json;
+    }
+}
+
+// A file the reader could not take in full is kept beside it before any
+// write replaces it, so a wrong value never costs the recent list or the
+// deleted-branch log.
+TEST_F(SettingsWriteTest, FileNotReadInFullIsKeptAsABadCopyBeforeTheFirstSave)
+{
+    const QString copy = path + QStringLiteral(".bad");
+    struct Case {
+        const char *name;
+        QByteArray content;
+        bool used;
+    };
+    const QByteArray recent = R"("recentRepositories":["/work/a","/work/b"],"lastPath":"/work/a")";
+    const Case cases[] = {
+        {"wrong type abandons the file", "{" + recent + R"(,"languagePreference":5})", false},
+        {"wrong type replaced by a default", "{" + recent + R"(,"tilingMode":"yes"})", true},
+        {"not JSON", "{" + recent, false},
+    };
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, c.content);
+        SettingsFile reader(folder);
+        const SettingsFile::ReadResult read = reader.read();
+        EXPECT_EQ(read.settings.has_value(), c.used);
+        EXPECT_EQ(read.keptCopy, copy);
+        await(reader.save(numbered(1)));
+        EXPECT_EQ(readAll(copy), c.content) << "replaced by each file kept";
+        EXPECT_EQ(storedNumber(), 1);
+
+        // Kept once: later saves leave the copy alone.
+        writeAll(copy, "older copy");
+        await(reader.save(numbered(2)));
+        EXPECT_EQ(readAll(copy), "older copy");
+        EXPECT_EQ(storedNumber(), 2);
+    }
+
+    // A file read in full makes no copy.
+    ASSERT_TRUE(QFile::remove(copy));
+    SettingsFile reader(folder);
+    EXPECT_EQ(reader.read().keptCopy, std::nullopt);
+    await(reader.save(numbered(3)));
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(SettingsWriteTest, WhileTheCopyCannotBeMadeTheDamagedFileIsNotReplaced)
+{
+    const QString copy = path + QStringLiteral(".bad");
+    const QByteArray damaged = R"({"recentRepositories":["/work/a"],"dark":"yes"})";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeAll(path, damaged);
+    // A folder with content where the copy must go makes keeping it fail.
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/blocker")));
+
+    SettingsFile reader(folder);
+    EXPECT_EQ(reader.read().keptCopy, copy);
+    await(reader.save(numbered(1)));
+    EXPECT_EQ(readAll(path), damaged);
+
+    ASSERT_TRUE(QDir(copy).removeRecursively());
+    await(reader.save(numbered(2)));
+    EXPECT_EQ(readAll(copy), damaged);
+    EXPECT_EQ(storedNumber(), 2);
+}
+
+TEST_F(SettingsWriteTest, AFileThatCannotBeReadAtAllIsMovedAsideByTheFirstSave)
+{
+    // A folder in place of settings.json cannot be read (even by root).
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    SettingsFile reader(folder);
+    const SettingsFile::ReadResult read = reader.read();
+    EXPECT_EQ(read.settings, std::nullopt);
+    EXPECT_EQ(read.keptCopy, path + QStringLiteral(".bad"));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir()) << "reading moves nothing";
+
+    await(reader.save(numbered(1)));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral(".bad/inside")).isDir());
+    EXPECT_EQ(storedNumber(), 1);
 }

@@ -131,6 +131,18 @@ TEST(InitRepository, RefusesBeforeCreatingAnything)
             "main", readmeOnly(), true, true, is(QStringLiteral("starterFileExists: README.md"))},
         {"initial commit without identity", newFolder, "main", readmeOnly(), true, false,
             is(text("configureAuthorBeforeInit"))},
+        // A file where a folder must go: even root cannot make it.
+        {"a file in the way",
+            [](const QString &base) {
+                QFile file(base + QStringLiteral("/blocker"));
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                return base + QStringLiteral("/blocker/p");
+            },
+            "main", {}, false, true,
+            [](const QString &message) {
+                return message.startsWith(QStringLiteral("Не удалось создать папку: "))
+                    && message.endsWith(QStringLiteral("/blocker/p"));
+            }},
     };
     for (const Case &c : cases) {
         QTemporaryDir base;

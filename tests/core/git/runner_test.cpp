@@ -3,6 +3,7 @@
 #include "support/await.h"
 #include "support/temp_repo.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -48,6 +49,27 @@ QStringList liveProcessesWith(const QByteArray &marker)
         found << dir + QStringLiteral(": ") + QString::fromUtf8(command);
     }
     return found;
+}
+
+// Polls until no live process carries `marker`; false (with the survivors
+// in `survivors`) when some are still there at the deadline.
+bool allGone(const QByteArray &marker, QStringList *survivors = nullptr)
+{
+    QDeadlineTimer deadline(30s);
+    QStringList live = liveProcessesWith(marker);
+    while (!live.isEmpty() && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        live = liveProcessesWith(marker);
+    }
+    if (survivors)
+        *survivors = live;
+    return live.isEmpty();
+}
+
+QByteArray commandName(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
 }
 
 } // namespace
@@ -138,7 +160,27 @@ TEST(GitRunner, HungCommandIsKilledWithItsWholeTree)
     EXPECT_EQ(result.exitCode, 124);
     EXPECT_EQ(result.stdErr, QStringLiteral("Git-команда не завершилась за 1 сек."));
     EXPECT_TRUE(result.stdOut.isEmpty());
-    EXPECT_TRUE(liveProcessesWith(marker).isEmpty()) << liveProcessesWith(marker).join('\n').toStdString();
+    QStringList survivors;
+    EXPECT_TRUE(allGone(marker, &survivors)) << survivors.join('\n').toStdString();
+}
+
+// Helpers that escape a walk of the process tree: one whose parent exits at
+// once (it is handed to init), one that opens a session of its own. The
+// time limit still ends every one of them.
+TEST(GitRunner, TimeLimitEndsEveryProcessGitStarted)
+{
+    TempRepo repo;
+    auto service = makeService();
+    service->setCommandTimeout(5s);
+    const QString started = repo.file(QStringLiteral("started"));
+    const QString script = QStringLiteral("!(sleep 597.2468 &); setsid sleep 597.2469 & sleep 597.2470 & touch '%1'; "
+                                          "wait")
+                               .arg(started);
+    const GitResult result = runIn(*service, repo.path(), {"-c", "alias.spawn=" + script, "spawn"});
+    EXPECT_EQ(result.exitCode, 124) << result.stdErr.toStdString();
+    EXPECT_TRUE(QFile::exists(started)) << "the helpers had not started when the limit struck";
+    QStringList survivors;
+    EXPECT_TRUE(allGone("597.24", &survivors)) << survivors.join('\n').toStdString();
 }
 
 TEST(GitRunner, ExitCodeAndStandardErrorPassThrough)
@@ -264,19 +306,23 @@ TEST(ProcessTree, DescendantsAreListedDeepestFirstAndAllKilled)
     // sh -> sh -> sleep: the grandchild must come before its parent.
     QProcess shell;
     shell.start(QStringLiteral("sh"), {"-c", "sh -c 'sleep 598.1357 & wait' & wait"});
-    ASSERT_TRUE(shell.waitForStarted());
+    ASSERT_TRUE(shell.waitForStarted(30000));
+    // Right after a fork the child is still a copy of its shell; wait until
+    // the grandchild has become `sleep`.
     QList<qint64> tree;
-    for (int i = 0; i < 500 && tree.size() < 2; ++i) {
-        QThread::msleep(20);
+    QDeadlineTimer deadline(30s);
+    while (!deadline.hasExpired()) {
         tree = processDescendants(shell.processId());
+        if (tree.size() == 2 && commandName(tree.first()) == "sleep")
+            break;
+        QThread::msleep(20);
     }
     ASSERT_EQ(tree.size(), 2);
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(tree.first()));
-    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
-    EXPECT_EQ(comm.readAll().trimmed(), "sleep");
+    EXPECT_EQ(commandName(tree.first()), "sleep");
 
     terminateProcessTree(shell.processId());
-    EXPECT_TRUE(shell.waitForFinished(5000));
-    EXPECT_TRUE(liveProcessesWith("598.1357").isEmpty());
+    EXPECT_TRUE(shell.waitForFinished(30000));
+    QStringList survivors;
+    EXPECT_TRUE(allGone("598.1357", &survivors)) << survivors.join('\n').toStdString();
     EXPECT_TRUE(processDescendants(999999999).isEmpty());
 }

@@ -153,6 +153,34 @@ TEST(Snapshot, ExtraGraphRevisionsKeepADeletedBranchVisible)
     EXPECT_EQ(pruned.graph.size(), 2);
 }
 
+// The stash card lists stash entries; their commits (the entry, its index
+// and its untracked files) are no part of the recent commits or the graph,
+// and the graph still shows as many real commits as it can.
+TEST(Snapshot, StashCommitsStayOutOfRecentCommitsAndTheGraph)
+{
+    TempRepo repo;
+    repo.write("a.txt", "0").commit("c0");
+    for (int i = 1; i < static_cast<int>(snapshot::kGraphLimit) + 5; ++i)
+        repo.git({"commit", "-q", "--allow-empty", "-m", QStringLiteral("c%1").arg(i)});
+    QStringList stashCommits;
+    for (int i = 0; i < 3; ++i) {
+        repo.write("a.txt", QByteArray::number(i + 1)).write("new.txt", "u");
+        repo.git({"stash", "push", "-q", "--include-untracked"});
+        const QString entry = repo.rev("refs/stash");
+        stashCommits << entry << repo.rev(entry + "^2") << repo.rev(entry + "^3");
+    }
+
+    const RepositorySnapshot snapshot = load(repo.path());
+    ASSERT_EQ(snapshot.commits.size(), 5);
+    EXPECT_EQ(snapshot.commits.first().subject, QStringLiteral("c%1").arg(snapshot::kGraphLimit + 4));
+    for (const GitCommit &commit : snapshot.commits)
+        EXPECT_TRUE(commit.subject.startsWith('c')) << commit.subject.toStdString();
+    ASSERT_EQ(snapshot.graph.size(), snapshot::kGraphLimit);
+    EXPECT_EQ(snapshot.graph.first().hash, repo.head());
+    for (const QString &hash : stashCommits)
+        EXPECT_FALSE(graphHas(snapshot, hash)) << hash.toStdString();
+}
+
 TEST(Snapshot, GraphRowsCarryParentsAndDecorations)
 {
     TempRepo repo;

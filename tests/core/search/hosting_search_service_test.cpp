@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -402,7 +403,9 @@ TEST_F(HostingSearch, GarbageCacheFileIsIgnoredAndReplaced)
         const nlohmann::ordered_json file = cacheJson();
         ASSERT_TRUE(file.is_object());
         EXPECT_TRUE(file.contains("github:zentro"));
-        EXPECT_FALSE(QFile::exists(cacheFile() + QStringLiteral(".tmp")));
+        EXPECT_EQ(QFileInfo(cacheFile()).dir().entryList(QDir::Files | QDir::Hidden),
+            QStringList {QFileInfo(cacheFile()).fileName()})
+            << "no temporary file is left behind";
     }
 }
 

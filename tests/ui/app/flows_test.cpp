@@ -191,24 +191,6 @@ TEST(TagFlow, ANameThatLooksLikeAnOptionNeverReachesGit)
     EXPECT_TRUE(repo.git({"tag", "--list"}).trimmed().isEmpty());
 }
 
-namespace {
-
-// main on the remote holds a commit the local branch lost by a reset.
-struct RolledBack {
-    RepoWithOrigin remote;
-    QString remoteHead;
-    RolledBack()
-    {
-        remote.repo->write("second.txt", "2\n").commit("second");
-        remote.repo->git({"push", "-q", "origin", "main"});
-        remoteHead = remote.repo->head();
-        remote.repo->git({"reset", "-q", "--hard", "HEAD~1"});
-        remote.repo->write("other.txt", "o\n").commit("replacement");
-    }
-};
-
-} // namespace
-
 TEST(PushFlow, KeepAsIsLeavesTheRejectionAsTheError)
 {
     RolledBack f;
@@ -236,24 +218,6 @@ TEST(PushFlow, ConfirmingReplacesTheRemoteBranchWithLease)
     EXPECT_FALSE(ui.state().statusIsError()) << ui.state().statusMessage().toStdString();
     EXPECT_EQ(ui.state().statusMessage(), QStringLiteral("rollbackPushedToTheRemoteBranch"));
     EXPECT_EQ(runGit(f.remote.bare.path(), {"rev-parse", "main"}).out.trimmed(), f.remote.repo->head());
-}
-
-TEST(PushFlow, RejectionDetection)
-{
-    struct Case {
-        const char *text;
-        bool offered;
-    };
-    const Case cases[] = {
-        {"! [rejected] main -> main (non-fast-forward)", true},
-        {"hint: Updates were rejected because the tip is behind (fetch first) fast-forward", true},
-        {"error: failed to push: NON FAST-FORWARD", true},
-        {"! [rejected] main -> main (fetch first)", false},
-        {"! [remote rejected] main -> main (pre-receive hook declined)", false},
-        {"не удалось отправить некоторые ссылки; быстрее перемотка невозможна", true},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(AppState::isNonFastForwardError(QString::fromUtf8(c.text)), c.offered) << c.text;
 }
 
 TEST(PushFlow, ARejectionWithoutFastForwardOffersNothing)

@@ -290,10 +290,10 @@ TEST(MainWindow, EveryInteractiveControlHasANameForAssistiveTechnology)
 TEST(OpenRepository, ASettingsFolderThatCannotBeWrittenLosesNoWork)
 {
     OpenRepo f;
-    const QByteArray before = readFile(f.ui.settingsFolder() + "/settings.json");
-    // A folder where the temporary file must go makes every settings write fail,
-    // even for root, for whom permission bits would not.
-    ASSERT_TRUE(QDir(f.ui.settingsFolder()).mkpath(QStringLiteral("settings.json.tmp/blocker")));
+    // A folder in place of settings.json makes every settings write fail, even
+    // for root, for whom permission bits would not.
+    QFile::remove(f.ui.settingsFolder() + "/settings.json");
+    ASSERT_TRUE(QDir(f.ui.settingsFolder()).mkpath(QStringLiteral("settings.json/blocker")));
 
     f.repo.write("a.txt", "changed\n");
     f.ui.openThroughChooser(f.repo.path());
@@ -306,8 +306,10 @@ TEST(OpenRepository, ASettingsFolderThatCannotBeWrittenLosesNoWork)
 
     EXPECT_EQ(f.repo.git({"log", "-1", "--format=%s"}).trimmed(), QStringLiteral("Saved anyway"));
     EXPECT_EQ(f.ui.state().statusMessage(), QStringLiteral("commitCreated"));
-    EXPECT_EQ(readFile(f.ui.settingsFolder() + "/settings.json"), before);
-    EXPECT_TRUE(QFileInfo(f.ui.settingsFolder() + "/settings.json.tmp/blocker").isDir());
+    EXPECT_TRUE(QFileInfo(f.ui.settingsFolder() + "/settings.json/blocker").isDir());
+    EXPECT_TRUE(
+        QDir(f.ui.settingsFolder()).entryList({QStringLiteral("*.tmp")}, QDir::AllEntries | QDir::Hidden).isEmpty())
+        << "failed writes leave no temporary files";
 }
 
 TEST(OpenRepository, UnusualFileNamesAreListedExactlyAndANonUtf8NameStopsWithItsMessage)

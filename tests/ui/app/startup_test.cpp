@@ -1,6 +1,7 @@
 #include "ui_helpers.h"
 
 #include "core/app/legal_documents.h"
+#include "core/app/localization.h"
 #include "core/app/onboarding_store.h"
 
 #include <QCheckBox>
@@ -44,6 +45,25 @@ TEST(Startup, RecordedConsentOpensStraightToTheWelcomeScreen)
     EXPECT_EQ(ui.dialog(), nullptr);
     EXPECT_NE(ui.find(QStringLiteral("welcome")), nullptr);
     EXPECT_TRUE(ui.state().recentErrors().isEmpty());
+}
+
+TEST(Startup, ASettingsFileNotReadInFullIsKeptAsACopyAndLoggedOnce)
+{
+    const QByteArray damaged = R"({"languagePreference":5,"recentRepositories":["/work/a"],"deletedBranches":[]})";
+    UiDriver ui(UiDriver::Options {.settingsJson = damaged});
+    const QString copy = ui.settingsFolder() + QStringLiteral("/settings.json.bad");
+    ui.start();
+    ui.waitFor([&] { return ui.state().startupReady(); });
+    ui.waitIdle();
+
+    EXPECT_TRUE(ui.state().recentRepositories().isEmpty()) << "the file is applied whole or not at all";
+    ASSERT_EQ(ui.state().recentErrors().size(), 1);
+    EXPECT_EQ(ui.state().errorCount(), 1);
+    EXPECT_EQ(AppLanguage::localize(ui.state().recentErrors().first().message, Language::English),
+        QStringLiteral("Settings could not be read in full; some were reset. The previous file is kept as a copy:\n")
+            + copy);
+    ui.waitFor([&] { return QFile::exists(copy); });
+    EXPECT_EQ(readFile(copy), damaged);
 }
 
 TEST(Startup, MissingGitReportsOnceShowsTheGuideAndReopensNothing)

@@ -38,6 +38,8 @@ UiDriver::UiDriver(Options options)
     m_state->git()->setEnvironment(pinnedEnvironment());
     m_state->setLanguagePreference(QStringLiteral("en"));
     m_window = std::make_unique<MainWindow>(m_state.get());
+    // The offscreen screen is small; the tests see the window a desktop shows.
+    m_window->resize(MainWindow::kPreferredSize);
 }
 
 UiDriver::~UiDriver()
@@ -56,12 +58,12 @@ UiDriver::~UiDriver()
         qputenv("CORVANE_SETTINGS_DIR", m_oldSettingsDir);
 }
 
-void UiDriver::start()
+void UiDriver::start(std::optional<QString> folder)
 {
     m_window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->activateWindow();
-    m_state->initialize();
+    m_state->initialize(std::move(folder));
 }
 
 bool UiDriver::waitFor(const std::function<bool()> &condition, int timeoutMs)

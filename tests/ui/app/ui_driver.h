@@ -42,8 +42,9 @@ public:
     MainWindow &window() { return *m_window; }
     QString settingsFolder() const { return m_settings.path(); }
 
-    // Shows the window and runs the start-up sequence (not waiting).
-    void start();
+    // Shows the window and runs the start-up sequence (not waiting), with
+    // `folder` as if named on the command line.
+    void start(std::optional<QString> folder = std::nullopt);
     // Processes events until no git process runs, nothing is busy, and the
     // start-up sequence is either done or waiting in a dialog.
     void waitIdle(int timeoutMs = 60000);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/qt_printers.h"
+#include "support/repo_with_origin.h"
 #include "ui/views/changes_list.h"
 #include "ui_driver.h"
 
@@ -38,19 +39,5 @@ inline QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// A repository with one commit, cloned from a bare "origin".
-struct RepoWithOrigin {
-    TempRepo bare {TempRepo::Kind::Bare};
-    std::unique_ptr<TempRepo> repo;
-    RepoWithOrigin()
-    {
-        TempRepo seed;
-        seed.write("readme.txt", "hello\n").commit("first");
-        seed.addRemote("origin", bare);
-        seed.git({"push", "-q", "origin", "main"});
-        repo = cloneOf(bare);
-    }
-};
 
 } // namespace corvane::test

@@ -191,7 +191,7 @@ TEST(Dashboard, SummaryAndActivityShowTheSnapshot)
     EXPECT_EQ(f.text("repository-name"), "demo");
     EXPECT_EQ(f.text("repository-path"), "/home/ann/demo");
     EXPECT_EQ(f.text("summary-branch-value"), "main");
-    EXPECT_EQ(f.text("summary-working-tree-value"), uiText("3 файлов изменено"));
+    EXPECT_EQ(f.text("summary-working-tree-value"), "3 файла изменено");
     EXPECT_EQ(f.text("summary-sync-value"), "2↑  1↓");
     EXPECT_EQ(f.text("staged-count"), uiText("В индексе: 1 из 3"));
     EXPECT_TRUE(f.shown("recent-commit-0"));
@@ -225,7 +225,7 @@ TEST(Dashboard, TagsShowAtMostTwelveChipsAndCountTheRest)
         int chips;
         QString more; // empty: no line
     };
-    const Case cases[] = {{0, 0, {}}, {12, 12, {}}, {15, 12, uiText("И ещё 3 тегов")}};
+    const Case cases[] = {{0, 0, {}}, {12, 12, {}}, {15, 12, "И ещё 3 тега"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tags);
         auto repo = demoSnapshot();

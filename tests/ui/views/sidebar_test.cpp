@@ -123,7 +123,7 @@ TEST(Sidebar, WorkspaceTilesAndProjectSummary)
     EXPECT_FALSE(f.get("no-project")->isVisibleTo(&f.sidebar));
     EXPECT_EQ(f.get<QLabel>("project-name")->text(), "demo");
     EXPECT_EQ(f.get<QLabel>("project-branch")->text(), "main");
-    EXPECT_EQ(f.get<QLabel>("project-counts")->text(), uiText("3 веток  ·  3 изменений"));
+    EXPECT_EQ(f.get<QLabel>("project-counts")->text(), "3 ветки  ·  3 изменения");
 
     // An unwired flow is greyed out instead of doing nothing.
     f.inputs.onProjectSearch = {};

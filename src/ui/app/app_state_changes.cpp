@@ -1,0 +1,101 @@
+// The changes list: staging and unstaging, committing, a file's diff.
+
+#include "ui/app/app_state.h"
+
+#include "ui/app/app_state_support.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+using detail::bindGit;
+
+QCoro::Task<void> AppState::toggleFileStage(GitChange change, bool stage)
+{
+    if (m_busy)
+        co_return;
+    if (stage && change.conflicted()) {
+        // The conflict resolver arrives with its own flow.
+        co_return;
+    }
+    const QString path = change.path;
+    if (stage) {
+        const GitOperation operation = bindGit(m_git, &GitService::stageFile, path);
+        co_await runAction(
+            QStringLiteral("Добавляю ") + path + QStringLiteral(" в индекс…"), operation, QStringLiteral("fileStaged"));
+    } else {
+        const GitOperation operation = bindGit(m_git, &GitService::unstageFile, path);
+        co_await runAction(QStringLiteral("Убираю ") + path + QStringLiteral(" из индекса…"), operation,
+            QStringLiteral("fileUnstaged"));
+    }
+}
+
+QCoro::Task<bool> AppState::stageAll()
+{
+    const GitOperation operation = bindGit(m_git, &GitService::stageAll);
+    co_return co_await runAction(QStringLiteral("stagingChanges"), operation, QStringLiteral("changesStaged"));
+}
+
+QCoro::Task<bool> AppState::unstageAll()
+{
+    const GitOperation operation = bindGit(m_git, &GitService::unstageAll);
+    co_return co_await runAction(QStringLiteral("unstagingChanges"), operation, QStringLiteral("indexCleared"));
+}
+
+QCoro::Task<bool> AppState::commitDraft(QString message)
+{
+    message = message.trimmed();
+    if (message.isEmpty() || m_busy || !m_repository)
+        co_return false;
+    if (m_repository->hasConflicts() || m_repository->revertInProgress)
+        co_return false;
+    const bool anyStaged = std::any_of(
+        m_repository->changes.cbegin(), m_repository->changes.cend(), [](const GitChange &c) { return c.staged(); });
+    if (!anyStaged)
+        co_return false;
+    const GitOperation operation = bindGit(m_git, &GitService::commit, message);
+    co_return co_await runAction(QStringLiteral("creatingCommit"), operation, QStringLiteral("commitCreated"));
+}
+
+QCoro::Task<void> AppState::commit()
+{
+    QPointer<AppState> self(this);
+    const QString text = m_commitMessage.trimmed();
+    const bool made = co_await commitDraft(text);
+    if (!self || !made)
+        co_return;
+    if (m_commitMessage.trimmed() == text)
+        update([this] { m_commitMessage.clear(); });
+}
+
+void AppState::focusCommit()
+{
+    if (!m_repository)
+        return;
+    Q_EMIT commitFocusRequested();
+}
+
+QCoro::Task<void> AppState::showFileDiff(GitChange change)
+{
+    QPointer<AppState> self(this);
+    if (!m_repository || m_busy)
+        co_return;
+    if (change.conflicted())
+        co_return; // the conflict resolver arrives with its own flow
+    std::optional<GitFileDiff> diff;
+    QString failure;
+    try {
+        diff = co_await m_git->diffFile(m_repository->path, change);
+    } catch (const std::exception &error) {
+        failure = failureText(error);
+    }
+    if (!self)
+        co_return;
+    if (!diff) {
+        update([&] { setStatus(QStringLiteral("Не удалось открыть diff: ") + failure, true); });
+        co_return;
+    }
+    prompter().showFileDiff(change.path, *diff);
+}
+
+} // namespace corvane

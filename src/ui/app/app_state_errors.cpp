@@ -1,0 +1,25 @@
+// The error log, errors reported by tools, and the keyboard help.
+
+#include "ui/app/app_state.h"
+
+namespace corvane {
+
+void AppState::showErrorLog()
+{
+    if (!m_prompts)
+        return;
+    update([this] { m_errorCount = 0; });
+    prompter().showErrorLog(m_recentErrors);
+}
+
+void AppState::reportToolError(const QString &message)
+{
+    update([&] { appendRecentError(m_recentErrors, m_errorCount, message); });
+}
+
+void AppState::showKeyboardHelp()
+{
+    prompter().showKeyboardHelp(tilingWorkspaceShown());
+}
+
+} // namespace corvane

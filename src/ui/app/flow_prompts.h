@@ -1,0 +1,103 @@
+#pragma once
+
+// Everything a command flow of the root state asks the user or shows him.
+// The main window answers with the real dialogs (WindowPrompts); tests answer
+// from a script, so that a flow runs on a real repository without widgets.
+
+#include "core/app/recent_errors.h"
+#include "core/app/settings_file.h"
+#include "core/git/git_service.h"
+#include "core/git/records.h"
+#include "ui/dialogs/dialog_answers.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+// A repository command handed to the command runner: it gets the path of
+// the repository that was open when the command started.
+using GitOperation = std::function<QCoro::Task<GitResult>(QString repositoryPath)>;
+
+// A two-button question before a command: keep things as they are, or go on.
+struct ProceedQuestion {
+    enum class Emphasis { Tonal, Filled };
+    QString id; // names the dialog ("force-push-dialog"), for tests and assistive technology
+    QString title;
+    QString message;
+    QString keep; // the label of the button that declines
+    QString confirm;
+    Emphasis emphasis = Emphasis::Tonal;
+};
+
+// The generic "Cancel" / confirm question of actions such as aborting a revert.
+struct FeatureQuestion {
+    QString title;
+    QString message;
+    QString confirm;
+    std::optional<QString> detail; // shown as written above the message
+};
+
+// What the stash window needs: the service to list entries and a runner that
+// runs a command the way the root state runs every command.
+struct StashRequest {
+    std::shared_ptr<GitService> git;
+    QString repositoryPath;
+    std::function<QCoro::Task<bool>(GitOperation operation)> runOperation;
+};
+
+// Questions complete when the user has answered; a question that can no longer
+// be shown (its window went away) completes as declined. The show… calls open
+// a window and return at once.
+class FlowPrompts {
+public:
+    virtual ~FlowPrompts() = default;
+
+    // --- start-up ---------------------------------------------------------
+    // Nothing when the user chose to leave.
+    virtual QCoro::Task<std::optional<ConsentResult>> askForConsent() = 0;
+    virtual QCoro::Task<void> askForIdentity(std::shared_ptr<GitService> git) = 0;
+    // Git missing (no check) or an SSH remote not reachable.
+    virtual void showStartupGuide(std::optional<GitSshCheck> sshCheck) = 0;
+
+    // --- repositories -----------------------------------------------------
+    // The chosen folder, or nothing when cancelled. `startFolder` may be empty.
+    virtual QCoro::Task<std::optional<QString>> chooseFolder(QString title, QString startFolder) = 0;
+
+    // --- confirmations ----------------------------------------------------
+    virtual QCoro::Task<bool> askToProceed(ProceedQuestion question) = 0;
+    virtual QCoro::Task<bool> confirmFeatureAction(FeatureQuestion question) = 0;
+
+    // --- branches and tags ------------------------------------------------
+    // The branch to merge into `currentBranch`; merging is offered only when `clean`.
+    virtual QCoro::Task<std::optional<QString>> chooseBranchToMerge(
+        QStringList candidates, QString currentBranch, bool clean)
+        = 0;
+    // The trimmed name of a new branch.
+    virtual QCoro::Task<std::optional<QString>> askForBranchName() = 0;
+    virtual QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch) = 0;
+    virtual QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
+        QStringList tags, QStringList remotes, QString preselectedRemote)
+        = 0;
+
+    // --- windows ----------------------------------------------------------
+    virtual void showFileDiff(QString path, GitFileDiff diff) = 0;
+    // Only the events of the repository's own path mark commits.
+    virtual void showGraph(
+        std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches)
+        = 0;
+    virtual void showStash(StashRequest request) = 0;
+    // The errors as they are now, newest first.
+    virtual void showErrorLog(QList<RecentError> errors) = 0;
+    // The tiling paragraph only when the tiling workspace is on screen.
+    virtual void showKeyboardHelp(bool tilingWorkspace) = 0;
+};
+
+} // namespace corvane

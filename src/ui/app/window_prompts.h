@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/app/flow_prompts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace corvane {
+
+// The flows' questions as the application's dialogs, window-modal on
+// `parent`. Once the parent is gone, every question completes as declined and
+// nothing is shown.
+class WindowPrompts final : public FlowPrompts {
+public:
+    explicit WindowPrompts(QWidget *parent);
+
+    QCoro::Task<std::optional<ConsentResult>> askForConsent() override;
+    QCoro::Task<void> askForIdentity(std::shared_ptr<GitService> git) override;
+    void showStartupGuide(std::optional<GitSshCheck> sshCheck) override;
+    QCoro::Task<std::optional<QString>> chooseFolder(QString title, QString startFolder) override;
+    QCoro::Task<bool> askToProceed(ProceedQuestion question) override;
+    QCoro::Task<bool> confirmFeatureAction(FeatureQuestion question) override;
+    QCoro::Task<std::optional<QString>> chooseBranchToMerge(
+        QStringList candidates, QString currentBranch, bool clean) override;
+    QCoro::Task<std::optional<QString>> askForBranchName() override;
+    QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch) override;
+    QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
+        QStringList tags, QStringList remotes, QString preselectedRemote) override;
+    void showFileDiff(QString path, GitFileDiff diff) override;
+    void showGraph(
+        std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;
+    void showStash(StashRequest request) override;
+    void showErrorLog(QList<RecentError> errors) override;
+    void showKeyboardHelp(bool tilingWorkspace) override;
+
+private:
+    // The answers are coroutines of their own that hold this pointer, never
+    // `this`: a question may outlive the prompts object that asked it.
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace corvane

@@ -1,0 +1,152 @@
+#pragma once
+
+// Answers the root state's questions from a script instead of dialogs, and
+// records what was asked and shown; no widget is ever built.
+//
+//   ScriptedPrompts prompts;
+//   prompts.proceed = {true};               // confirm the next question
+//   prompts.branchesToMerge = {"feature"};
+//   state.setPrompts(&prompts);
+//
+// A question with no answer left is declined, as a closed dialog would be.
+
+#include "ui/app/flow_prompts.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace corvane::test {
+
+class ScriptedPrompts final : public FlowPrompts {
+public:
+    // Answers, each list consumed from the front.
+    std::deque<std::optional<ConsentResult>> consents;
+    std::deque<std::optional<QString>> folders;
+    std::deque<bool> proceed; // askToProceed and confirmFeatureAction
+    std::deque<std::optional<QString>> branchesToMerge;
+    std::deque<std::optional<QString>> branchNames;
+    std::deque<std::optional<NewTag>> newTags;
+    std::deque<std::optional<TagToPublish>> tagsToPublish;
+    // Runs while a two-button question is open, as if the world moved on
+    // while the user read it.
+    std::function<void(const ProceedQuestion &)> whileAsking;
+
+    // What happened, in order: the method name, and for askToProceed the
+    // question's id after a colon ("askToProceed:force-push-dialog").
+    QStringList asked;
+    QList<ProceedQuestion> proceedQuestions;
+    QList<QStringList> mergeCandidates;
+    QList<bool> mergeOfferedClean;
+    QList<QString> folderStarts;
+    QList<std::pair<QString, GitFileDiff>> diffs;
+    std::optional<StashRequest> stash;
+    QList<QList<DeletedBranchEvent>> graphs;
+    QList<QList<RecentError>> errorLogs;
+    QList<bool> keyboardHelp;
+    QList<std::optional<GitSshCheck>> startupGuides;
+
+    QCoro::Task<std::optional<ConsentResult>> askForConsent() override
+    {
+        asked << QStringLiteral("askForConsent");
+        co_return next(consents);
+    }
+    QCoro::Task<void> askForIdentity(std::shared_ptr<GitService>) override
+    {
+        asked << QStringLiteral("askForIdentity");
+        co_return;
+    }
+    void showStartupGuide(std::optional<GitSshCheck> sshCheck) override
+    {
+        asked << QStringLiteral("showStartupGuide");
+        startupGuides.append(std::move(sshCheck));
+    }
+    QCoro::Task<std::optional<QString>> chooseFolder(QString, QString startFolder) override
+    {
+        asked << QStringLiteral("chooseFolder");
+        folderStarts.append(startFolder);
+        co_return next(folders);
+    }
+    QCoro::Task<bool> askToProceed(ProceedQuestion question) override
+    {
+        asked << QStringLiteral("askToProceed:") + question.id;
+        proceedQuestions.append(question);
+        if (whileAsking)
+            whileAsking(question);
+        co_return nextAnswer();
+    }
+    QCoro::Task<bool> confirmFeatureAction(FeatureQuestion question) override
+    {
+        asked << QStringLiteral("confirmFeatureAction:") + question.title;
+        co_return nextAnswer();
+    }
+    QCoro::Task<std::optional<QString>> chooseBranchToMerge(QStringList candidates, QString, bool clean) override
+    {
+        asked << QStringLiteral("chooseBranchToMerge");
+        mergeCandidates.append(candidates);
+        mergeOfferedClean.append(clean);
+        co_return next(branchesToMerge);
+    }
+    QCoro::Task<std::optional<QString>> askForBranchName() override
+    {
+        asked << QStringLiteral("askForBranchName");
+        co_return next(branchNames);
+    }
+    QCoro::Task<std::optional<NewTag>> askForNewTag(QString) override
+    {
+        asked << QStringLiteral("askForNewTag");
+        co_return next(newTags);
+    }
+    QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(QStringList, QStringList, QString) override
+    {
+        asked << QStringLiteral("chooseTagToPublish");
+        co_return next(tagsToPublish);
+    }
+    void showFileDiff(QString path, GitFileDiff diff) override
+    {
+        asked << QStringLiteral("showFileDiff");
+        diffs.append({path, diff});
+    }
+    void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent> deletedBranches) override
+    {
+        asked << QStringLiteral("showGraph");
+        graphs.append(deletedBranches);
+    }
+    void showStash(StashRequest request) override
+    {
+        asked << QStringLiteral("showStash");
+        stash = std::move(request);
+    }
+    void showErrorLog(QList<RecentError> errors) override
+    {
+        asked << QStringLiteral("showErrorLog");
+        errorLogs.append(errors);
+    }
+    void showKeyboardHelp(bool tilingWorkspace) override
+    {
+        asked << QStringLiteral("showKeyboardHelp");
+        keyboardHelp.append(tilingWorkspace);
+    }
+
+private:
+    template <typename T> static std::optional<T> next(std::deque<std::optional<T>> &answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<T> answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
+    bool nextAnswer()
+    {
+        if (proceed.empty())
+            return false;
+        const bool answer = proceed.front();
+        proceed.pop_front();
+        return answer;
+    }
+};
+
+} // namespace corvane::test
