@@ -47,6 +47,7 @@ public:
     void showStash(StashRequest) override { }
     void showErrorLog(QList<RecentError>) override { }
     void showKeyboardHelp(bool) override { }
+    void announceTilingError(QString, std::function<void()>) override { }
 };
 
 } // namespace
@@ -143,10 +144,7 @@ void AppState::setTilingMode(bool on)
 
 bool AppState::tilingWorkspaceShown() const
 {
-    // The tiling workspace is not built yet: a stored "tilingMode" must not
-    // take the sidebar away from the classic dashboard meanwhile.
-    constexpr bool workspaceAvailable = false;
-    return workspaceAvailable && m_settings.tilingMode && m_repository;
+    return m_settings.tilingMode && m_repository;
 }
 
 // --- state changes ------------------------------------------------------------
@@ -157,7 +155,7 @@ void AppState::update(const std::function<void()> &change)
     const bool oldError = m_statusIsError;
     change();
     if (m_statusIsError && !m_statusMessage.isEmpty() && !(oldError && oldMessage == m_statusMessage))
-        appendRecentError(m_recentErrors, m_errorCount, m_statusMessage);
+        addRecentError(m_statusMessage);
     Q_EMIT changed();
 }
 
@@ -203,7 +201,7 @@ void AppState::restoreSettings()
 {
     const SettingsFile::ReadResult read = m_settingsFile.read();
     if (read.keptCopy)
-        update([&] { appendRecentError(m_recentErrors, m_errorCount, settingsNotReadInFullMessage(*read.keptCopy)); });
+        update([&] { addRecentError(settingsNotReadInFullMessage(*read.keptCopy)); });
     const std::optional<StoredSettings> &stored = read.settings;
     if (!stored)
         return;

@@ -98,6 +98,9 @@ public:
     virtual void showErrorLog(QList<RecentError> errors) = 0;
     // The tiling paragraph only when the tiling workspace is on screen.
     virtual void showKeyboardHelp(bool tilingWorkspace) = 0;
+    // A new error while the tiling workspace hides the status line: replaces
+    // the notification shown (if any) by one whose button calls `openErrorLog`.
+    virtual void announceTilingError(QString message, std::function<void()> openErrorLog) = 0;
 };
 
 } // namespace corvane

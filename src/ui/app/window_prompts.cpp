@@ -5,6 +5,7 @@
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/stash_dialog.h"
+#include "ui/tiling/error_toast.h"
 #include "ui/views/graph_view.h"
 
 #include <QFileDialog>
@@ -123,14 +124,23 @@ void WindowPrompts::showStash(StashRequest request)
 
 void WindowPrompts::showErrorLog(QList<RecentError> errors)
 {
-    if (m_parent)
-        corvane::showErrorLog(m_parent, errors);
+    if (!m_parent)
+        return;
+    // The log shows what the notification announced.
+    ErrorToast::dismiss(m_parent);
+    corvane::showErrorLog(m_parent, errors);
 }
 
 void WindowPrompts::showKeyboardHelp(bool tilingWorkspace)
 {
     if (m_parent)
         corvane::showKeyboardHelp(m_parent, tilingWorkspace);
+}
+
+void WindowPrompts::announceTilingError(QString message, std::function<void()> openErrorLog)
+{
+    if (m_parent)
+        ErrorToast::show(m_parent, message, std::move(openErrorLog));
 }
 
 } // namespace corvane

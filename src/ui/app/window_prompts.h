@@ -32,6 +32,8 @@ public:
     void showStash(StashRequest request) override;
     void showErrorLog(QList<RecentError> errors) override;
     void showKeyboardHelp(bool tilingWorkspace) override;
+    // Floats over the window's content.
+    void announceTilingError(QString message, std::function<void()> openErrorLog) override;
 
 private:
     // The answers are coroutines of their own that hold this pointer, never

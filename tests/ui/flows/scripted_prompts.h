@@ -47,6 +47,8 @@ public:
     QList<QList<RecentError>> errorLogs;
     QList<bool> keyboardHelp;
     QList<std::optional<GitSshCheck>> startupGuides;
+    // Tiling error notifications: the message and the button's action.
+    QList<std::pair<QString, std::function<void()>>> tilingErrors;
 
     QCoro::Task<std::optional<ConsentResult>> askForConsent() override
     {
@@ -128,6 +130,11 @@ public:
     {
         asked << QStringLiteral("showKeyboardHelp");
         keyboardHelp.append(tilingWorkspace);
+    }
+    void announceTilingError(QString message, std::function<void()> openErrorLog) override
+    {
+        asked << QStringLiteral("announceTilingError");
+        tilingErrors.append({message, std::move(openErrorLog)});
     }
 
 private:
