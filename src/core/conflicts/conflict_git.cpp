@@ -1,5 +1,7 @@
 #include "core/conflicts/conflict_git.h"
 
+#include "core/app/file_jobs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,9 +9,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <qcorofuture.h>
+
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -221,6 +226,56 @@ GitResult failure(const QString &code)
     return GitResult::refusal(code, exitcode::Refused);
 }
 
+// Runs `job` on the background file thread and hands its value, or what it
+// threw, back to the awaiting coroutine: an fsync or a read on a slow disk
+// must not freeze the window.
+template <typename Job> QCoro::Task<std::invoke_result_t<Job>> onFileThread(Job job)
+{
+    using Result = std::invoke_result_t<Job>;
+    struct Outcome {
+        std::optional<Result> value;
+        std::exception_ptr thrown;
+    };
+    QFuture<Outcome> running = files::runInOrder([job = std::move(job)]() mutable {
+        Outcome outcome;
+        try {
+            outcome.value.emplace(job());
+        } catch (...) {
+            outcome.thrown = std::current_exception();
+        }
+        return outcome;
+    });
+    Outcome outcome = co_await running;
+    if (outcome.thrown)
+        std::rethrow_exception(outcome.thrown);
+    co_return std::move(*outcome.value);
+}
+
+// Replaces the working file with `resultBytes`, or deletes it when there
+// are none. Runs on the file thread. The temporary file never outlives a
+// failure, and the working file is replaced only while it still holds
+// `loadedBytes`, so an edit made in another program meanwhile survives.
+// Raises ConflictException or FileSystemError; returning means written.
+bool replaceWorkingFile(const QString &repositoryPath, const QString &path, const QString &location,
+    const std::optional<QByteArray> &loadedBytes, const std::optional<QByteArray> &resultBytes,
+    const std::optional<QString> &mode)
+{
+    if (!resultBytes) {
+        deleteWorkingFile(location);
+        return true;
+    }
+    TemporaryFile temporary;
+    const QString folder = QFileInfo(location).absolutePath();
+    if (!QDir().mkpath(folder))
+        raiseFileSystemError("create folder", folder);
+    temporary.create(location, *resultBytes, resultPermissions(existingPermissions(location), mode));
+    // The last look before replacing.
+    if (!sameConflictBytes(conflictWorkingBytes(conflictFile(repositoryPath, path)), loadedBytes))
+        raise(conflictcode::Stale);
+    temporary.renameOver(location);
+    return true;
+}
+
 } // namespace
 
 QString conflictFile(const QString &repositoryPath, const QString &path)
@@ -326,7 +381,8 @@ QCoro::Task<ConflictFile> loadConflict(GitRunner::Ptr runner, QString repository
         stages[size_t(entries[i].stage)] = ConflictVersion(*blob.stdoutBytes, entries[i].mode);
     }
 
-    std::optional<QByteArray> workingBytes = conflictWorkingBytes(location);
+    const auto readWorkingFile = [location] { return conflictWorkingBytes(location); };
+    std::optional<QByteArray> workingBytes = co_await onFileThread(readWorkingFile);
     co_return ConflictFile(path, listing.stdOut, std::move(workingBytes), std::move(stages[2]), std::move(stages[3]));
 }
 
@@ -337,7 +393,6 @@ QCoro::Task<GitResult> resolveConflict(GitRunner::Ptr runner, QString repository
     // Once the working file was replaced or deleted, every failure must say
     // so: the user's result is on disk even though the conflict remains.
     bool written = false;
-    TemporaryFile temporary;
     GitResult outcome;
     try {
         if (resultBytes && resultBytes->size() > kConflictSizeLimit)
@@ -358,20 +413,11 @@ QCoro::Task<GitResult> resolveConflict(GitRunner::Ptr runner, QString repository
             || !sameConflictBytes(fresh.workingBytes(), loadedFile.workingBytes()))
             raise(conflictcode::Stale);
 
-        if (!resultBytes) {
-            deleteWorkingFile(location);
-        } else {
-            const QString folder = QFileInfo(location).absolutePath();
-            if (!QDir().mkpath(folder))
-                raiseFileSystemError("create folder", folder);
-            temporary.create(location, *resultBytes, resultPermissions(existingPermissions(location), mode));
-            // The last look before replacing: an edit made in another
-            // program while the user worked here must not be lost.
-            if (!sameConflictBytes(conflictWorkingBytes(conflictFile(repositoryPath, path)), loadedFile.workingBytes()))
-                raise(conflictcode::Stale);
-            temporary.renameOver(location);
-        }
-        written = true;
+        const auto replace
+            = [repositoryPath, path, location, loadedBytes = loadedFile.workingBytes(), resultBytes, mode] {
+                  return replaceWorkingFile(repositoryPath, path, location, loadedBytes, resultBytes, mode);
+              };
+        written = co_await onFileThread(replace);
 
         const GitResult relisting = co_await listUnmerged(runner, repositoryPath, path);
         if (!relisting.ok() || relisting.stdOut != loadedFile.indexEntries())
@@ -393,7 +439,6 @@ QCoro::Task<GitResult> resolveConflict(GitRunner::Ptr runner, QString repository
     } catch (const FileSystemError &) {
         outcome = failure(written ? conflictcode::SavedNotStaged : conflictcode::Write);
     }
-    temporary.discard();
     co_return outcome;
 }
 

@@ -56,7 +56,8 @@ QCoro::Task<ConflictFile> loadConflict(GitRunner::Ptr runner, QString repository
 // (`git update-index --chmod=±x`), without one they stay as they are.
 // The file is replaced by renaming a fully written temporary file beside
 // it, and only while the index listing and the working bytes still equal
-// `loadedFile`. Never raises for these failures: returns exit code 0 with
+// `loadedFile`. The file work (writing, flushing, renaming, reading the
+// working file) runs on the background file thread. Never raises for these failures: returns exit code 0 with
 // empty texts on success, else exit code 1 with a conflictcode as stdErr
 // ("savedNotStaged" once the working file was replaced or deleted).
 QCoro::Task<GitResult> resolveConflict(GitRunner::Ptr runner, QString repositoryPath, ConflictFile loadedFile,

@@ -177,6 +177,16 @@ QCoro::Task<GitPatch> GitService::stashDiff(QString r, GitStash s)
     return stashes::stashDiff(m_runner, std::move(r), std::move(s));
 }
 
+QCoro::Task<conflicts::ConflictFile> GitService::loadConflict(QString r, QString path)
+{
+    return conflicts::loadConflict(m_runner, std::move(r), std::move(path));
+}
+QCoro::Task<GitResult> GitService::resolveConflict(
+    QString r, conflicts::ConflictFile file, std::optional<QByteArray> bytes, std::optional<QString> mode)
+{
+    return conflicts::resolveConflict(m_runner, std::move(r), std::move(file), std::move(bytes), std::move(mode));
+}
+
 QCoro::Task<InitRepositoryOutcome> GitService::initRepository(QString r, QString b, StarterFiles f, bool c)
 {
     return creation::initRepository(m_runner, std::move(r), std::move(b), std::move(f), c);

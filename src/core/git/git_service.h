@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conflicts/conflict_git.h"
 #include "core/git/git_result.h"
 #include "core/git/git_runner.h"
 #include "core/git/records.h"
@@ -94,6 +95,14 @@ public:
     QCoro::Task<GitResult> popStash(QString repositoryPath, GitStash stash);
     QCoro::Task<GitResult> dropStash(QString repositoryPath, GitStash stash);
     QCoro::Task<GitPatch> stashDiff(QString repositoryPath, GitStash stash); // raises
+
+    // --- conflicts -----------------------------------------------------------
+    // One conflicted file's versions (raises conflicts::ConflictException or
+    // conflicts::FileSystemError), and writing and staging its result; see
+    // core/conflicts/conflict_git.h.
+    QCoro::Task<conflicts::ConflictFile> loadConflict(QString repositoryPath, QString path);
+    QCoro::Task<GitResult> resolveConflict(QString repositoryPath, conflicts::ConflictFile loadedFile,
+        std::optional<QByteArray> resultBytes, std::optional<QString> mode);
 
     // --- repository creation -----------------------------------------------
     QCoro::Task<InitRepositoryOutcome> initRepository(

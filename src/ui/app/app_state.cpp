@@ -42,6 +42,7 @@ public:
     {
         co_return std::nullopt;
     }
+    QCoro::Task<bool> resolveConflict(ConflictRequest) override { co_return false; }
     void showFileDiff(QString, GitFileDiff) override { }
     void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>) override { }
     void showStash(StashRequest) override { }

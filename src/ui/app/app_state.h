@@ -31,7 +31,8 @@ class HostingSearchService;
 // The flows live in one file per family: app_state.cpp (state, preferences,
 // settings), app_state_startup.cpp, app_state_repository.cpp (opening,
 // reloading, the command runner), app_state_changes.cpp (staging,
-// committing, diffs), app_state_branches.cpp (switching, merging, creating
+// committing, diffs), app_state_conflicts.cpp (the conflict resolver),
+// app_state_branches.cpp (switching, merging, creating
 // and deleting branches), app_state_history.cpp (reverts, the branch graph),
 // app_state_tags.cpp, app_state_push.cpp (push, pull, fetch),
 // app_state_stash.cpp, app_state_errors.cpp (error log, help) and
@@ -118,6 +119,11 @@ public:
     QCoro::Task<void> commit();
     void focusCommit();
     QCoro::Task<void> showFileDiff(GitChange change);
+
+    // --- conflicted files (app_state_conflicts.cpp) ---------------------------
+    // The resolver for a conflicted change, behind the busy flag; the
+    // repository is reloaded when it closes.
+    QCoro::Task<void> showConflictResolver(GitChange change);
 
     // --- branches and merging (app_state_branches.cpp) ------------------------
     QCoro::Task<bool> switchBranch(QString name);

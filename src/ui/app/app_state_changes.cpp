@@ -15,7 +15,8 @@ QCoro::Task<void> AppState::toggleFileStage(GitChange change, bool stage)
     if (m_busy)
         co_return;
     if (stage && change.conflicted()) {
-        // The conflict resolver arrives with its own flow.
+        // Staging a conflicted file means resolving it first.
+        co_await showConflictResolver(std::move(change));
         co_return;
     }
     const QString path = change.path;
@@ -80,8 +81,10 @@ QCoro::Task<void> AppState::showFileDiff(GitChange change)
     QPointer<AppState> self(this);
     if (!m_repository || m_busy)
         co_return;
-    if (change.conflicted())
-        co_return; // the conflict resolver arrives with its own flow
+    if (change.conflicted()) {
+        co_await showConflictResolver(std::move(change));
+        co_return;
+    }
     std::optional<GitFileDiff> diff;
     QString failure;
     try {

@@ -53,6 +53,13 @@ struct StashRequest {
     std::function<QCoro::Task<bool>(GitOperation operation)> runOperation;
 };
 
+// What the conflict resolver needs for one conflicted path.
+struct ConflictRequest {
+    std::shared_ptr<GitService> git;
+    QString repositoryPath;
+    QString path; // relative to the top level
+};
+
 // Questions complete when the user has answered; a question that can no longer
 // be shown (its window went away) completes as declined. The show… calls open
 // a window and return at once.
@@ -86,6 +93,11 @@ public:
     virtual QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
         QStringList tags, QStringList remotes, QString preselectedRemote)
         = 0;
+
+    // --- conflicts ----------------------------------------------------------
+    // The resolver for one conflicted path; true when the user resolved and
+    // staged it, false when he closed it otherwise.
+    virtual QCoro::Task<bool> resolveConflict(ConflictRequest request) = 0;
 
     // --- windows ----------------------------------------------------------
     virtual void showFileDiff(QString path, GitFileDiff diff) = 0;

@@ -1,6 +1,7 @@
 #include "ui/app/window_prompts.h"
 
 #include "ui/common/ui_text.h"
+#include "ui/conflicts/conflict_resolver.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/dialogs/keyboard_dialog.h"
@@ -96,6 +97,15 @@ QCoro::Task<std::optional<TagToPublish>> WindowPrompts::chooseTagToPublish(
     QStringList tags, QStringList remotes, QString preselectedRemote)
 {
     return corvane::chooseTagToPublish(m_parent, std::move(tags), std::move(remotes), std::move(preselectedRemote));
+}
+
+QCoro::Task<bool> WindowPrompts::resolveConflict(ConflictRequest request)
+{
+    ConflictResolverOptions options;
+    options.git = std::move(request.git);
+    options.repositoryPath = std::move(request.repositoryPath);
+    options.path = std::move(request.path);
+    return showConflictResolver(m_parent, std::move(options));
 }
 
 void WindowPrompts::showFileDiff(QString path, GitFileDiff diff)

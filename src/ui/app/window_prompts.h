@@ -26,6 +26,7 @@ public:
     QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch) override;
     QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
         QStringList tags, QStringList remotes, QString preselectedRemote) override;
+    QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showGraph(
         std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;

@@ -64,6 +64,19 @@ inline void textConflict(TempRepo &repo, const QString &path = QStringLiteral("a
         [&](TempRepo &r) { r.write(path, "one\ntheirs\nthree\n"); });
 }
 
+// "a.txt" reads "one", "two", "three" in three commits; reverting the
+// second is left stopped on its conflict. Returns the reverted commit.
+inline QString revertWithConflict(TempRepo &repo)
+{
+    repo.write("a.txt", "one\n").commit("first");
+    repo.write("a.txt", "two\n").commit("second");
+    const QString second = repo.head();
+    repo.write("a.txt", "three\n").commit("third");
+    const GitRun revert = repo.tryGit({QStringLiteral("revert"), QStringLiteral("--no-edit"), second});
+    EXPECT_NE(revert.exitCode, 0) << "the revert was expected to stop with conflicts";
+    return second;
+}
+
 // Long enough for git's rename detection to pair the files.
 inline QByteArray renameableText(const char *tag)
 {

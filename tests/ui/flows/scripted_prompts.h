@@ -30,9 +30,14 @@ public:
     std::deque<std::optional<QString>> branchNames;
     std::deque<std::optional<NewTag>> newTags;
     std::deque<std::optional<TagToPublish>> tagsToPublish;
+    // How the user leaves each conflict resolver: nothing closes it, else the
+    // result is saved as these bytes (none: the file is deleted).
+    std::deque<std::optional<std::optional<QByteArray>>> conflictResults;
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
+    // Runs while a conflict resolver is open.
+    std::function<void(const ConflictRequest &)> whileResolving;
 
     // What happened, in order: the method name, and for askToProceed the
     // question's id after a colon ("askToProceed:force-push-dialog").
@@ -42,6 +47,7 @@ public:
     QList<bool> mergeOfferedClean;
     QList<QString> folderStarts;
     QList<std::pair<QString, GitFileDiff>> diffs;
+    QList<ConflictRequest> conflictRequests;
     std::optional<StashRequest> stash;
     QList<QList<DeletedBranchEvent>> graphs;
     QList<QList<RecentError>> errorLogs;
@@ -105,6 +111,22 @@ public:
     {
         asked << QStringLiteral("chooseTagToPublish");
         co_return next(tagsToPublish);
+    }
+    // Saves the scripted result the way the resolver does: over the conflict
+    // as loaded, written and staged by the git service.
+    QCoro::Task<bool> resolveConflict(ConflictRequest request) override
+    {
+        asked << QStringLiteral("resolveConflict:") + request.path;
+        conflictRequests.append(request);
+        if (whileResolving)
+            whileResolving(request);
+        const std::optional<std::optional<QByteArray>> result = next(conflictResults);
+        if (!result)
+            co_return false;
+        const conflicts::ConflictFile file = co_await request.git->loadConflict(request.repositoryPath, request.path);
+        const GitResult saved
+            = co_await request.git->resolveConflict(request.repositoryPath, file, *result, std::nullopt);
+        co_return saved.ok();
     }
     void showFileDiff(QString path, GitFileDiff diff) override
     {
