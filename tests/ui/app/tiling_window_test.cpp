@@ -132,3 +132,25 @@ TEST(TilingWindow, ANewErrorIsAnnouncedOnceAndTheAnnouncementOpensTheLog)
     EXPECT_EQ(ui.state().errorCount(), 0);
     EXPECT_EQ(ui.find(QStringLiteral("error-badge")), nullptr);
 }
+
+// The toolbar reaches the root state's flows; a command whose flow does not
+// exist yet is shown disabled rather than doing nothing.
+TEST(TilingWindow, ToolbarCommandsRunTheRootStatesFlows)
+{
+    TilingStart start;
+    UiDriver &ui = start.ui;
+    for (const char *command : {"settings", "init", "clone", "search"}) {
+        auto *button = ui.find<QAbstractButton>(QStringLiteral("toolbar-") + QLatin1String(command));
+        ASSERT_NE(button, nullptr) << command;
+        EXPECT_FALSE(button->isEnabled()) << command;
+    }
+
+    ui.click(QStringLiteral("toolbar-open"));
+    QDialog *chooser = ui.waitForDialog(QStringLiteral("folder-chooser"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->reject();
+    ASSERT_TRUE(ui.waitFor([&] { return ui.dialog() == nullptr; }));
+
+    ui.click(QStringLiteral("toolbar-errorLog"));
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("recent-error-dialog")), nullptr);
+}
