@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont
   locales python3 procps xdg-utils
+  appstream desktop-file-utils dpkg-dev file
 )
 if [[ "${CORVANE_WITH_FUZZ:-0}" == 1 ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)

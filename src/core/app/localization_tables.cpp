@@ -581,6 +581,28 @@ constexpr std::u16string_view kBranchesAndChanges
     = u"^(\\d+) (?:ветка|ветки|веток)  ·  (\\d+) (?:изменение|изменения|изменений)$";
 constexpr std::u16string_view kMoreTags = u"^И ещё (\\d+) (?:тег|тега|тегов)$";
 
+// The SSH guide's sentences carry a remote and a host in the middle, so the
+// pieces after the lead-in are replaced one by one.
+constexpr Replacement kSshAccessRest[] = {
+    {u"» по SSH (", u"” over SSH ("},
+    {u"). Проверьте интернет, SSH-ключ и права доступа к репозиторию.",
+        u"). Check your internet connection, SSH key, and repository permissions."},
+};
+
+constexpr Replacement kSshTestStepRest[] = {
+    {u", затем убедитесь, что remote использует SSH URL.", u", then make sure the remote uses an SSH URL."},
+};
+
+constexpr Replacement kSshAccessRestUkrainian[] = {
+    {u"» по SSH (", u"» через SSH ("},
+    {u"). Проверьте интернет, SSH-ключ и права доступа к репозиторию.",
+        u"). Перевірте інтернет, SSH-ключ і права доступу до репозиторію."},
+};
+
+constexpr Replacement kSshTestStepRestUkrainian[] = {
+    {u", затем убедитесь, что remote использует SSH URL.", u", потім переконайтеся, що remote використовує SSH URL."},
+};
+
 constexpr Rule kUkrainianRules[] = {
     {RuleKind::Pattern, u"^В индексе: (\\d+) из (\\d+)$", u"В індексі: \\1 із \\2"},
     {RuleKind::Pattern, kFilesChanged, u"Змінено файлів: \\1"},
@@ -622,20 +644,17 @@ constexpr Rule kUkrainianRules[] = {
     {RuleKind::Prefix, u"Создаю тег ", u"Створюю тег "},
     {RuleKind::Prefix, u"Отправляю тег ", u"Надсилаю тег "},
     {RuleKind::Prefix, u"Сливаю ветку ", u"Зливаю гілку "},
+    {RuleKind::Pattern, u"^(?:Слишком частый поиск|Сервис ограничил поиск)\\. Повторите через (\\d+) сек\\.$",
+        u"Пошук тимчасово обмежено. Повторіть через \\1 сек."},
+    {RuleKind::Prefix, u"Не удалось проверить доступ к remote «", u"Не вдалося перевірити доступ до remote «", {}, {},
+        kSshAccessRestUkrainian},
+    {RuleKind::Prefix, u"3. Проверьте доступ командой ssh -T git@", u"3. Перевірте доступ командою ssh -T git@", {}, {},
+        kSshTestStepRestUkrainian},
+    {RuleKind::Prefix, u"Не удалось открыть создание ветки: ", u"Не вдалося відкрити створення гілки: "},
+    {RuleKind::Prefix, u"Не удалось открыть окно клонирования: ", u"Не вдалося відкрити вікно клонування: "},
+    {RuleKind::Prefix, u"Откатываю ветку к ", u"Відкочую гілку до "},
     {RuleKind::Enclosed, u"Добавляю ", u"Додаю ", u" в индекс…", u" до індексу…"},
     {RuleKind::Enclosed, u"Убираю ", u"Прибираю ", u" из индекса…", u" з індексу…"},
-};
-
-// The SSH guide's sentences carry a remote and a host in the middle, so the
-// pieces after the lead-in are replaced one by one.
-constexpr Replacement kSshAccessRest[] = {
-    {u"» по SSH (", u"” over SSH ("},
-    {u"). Проверьте интернет, SSH-ключ и права доступа к репозиторию.",
-        u"). Check your internet connection, SSH key, and repository permissions."},
-};
-
-constexpr Replacement kSshTestStepRest[] = {
-    {u", затем убедитесь, что remote использует SSH URL.", u", then make sure the remote uses an SSH URL."},
 };
 
 constexpr Rule kEnglishRules[] = {

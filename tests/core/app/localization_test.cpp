@@ -128,10 +128,12 @@ const DynamicCase kDynamicCases[] = {
     {"Не удалось открыть diff: bad", "Не вдалося відкрити diff: bad", "Could not open diff: bad"},
     {"Не удалось проверить доступ к remote «origin» по SSH (example.org). Проверьте интернет, SSH-ключ и права "
      "доступа к репозиторию.",
-        nullptr,
+        "Не вдалося перевірити доступ до remote «origin» через SSH (example.org). Перевірте інтернет, SSH-ключ і права "
+        "доступу до репозиторію.",
         "Could not verify access to remote “origin” over SSH (example.org). Check your internet connection, SSH key, "
         "and repository permissions."},
-    {"3. Проверьте доступ командой ssh -T git@example.org, затем убедитесь, что remote использует SSH URL.", nullptr,
+    {"3. Проверьте доступ командой ssh -T git@example.org, затем убедитесь, что remote использует SSH URL.",
+        "3. Перевірте доступ командою ssh -T git@example.org, потім переконайтеся, що remote використовує SSH URL.",
         "3. Test access with ssh -T git@example.org, then make sure the remote uses an SSH URL."},
     {"Не удалось проверить SSH-доступ к example.org.", "Не вдалося перевірити SSH-доступ до example.org.",
         "Could not verify SSH access to example.org."},
@@ -139,12 +141,14 @@ const DynamicCase kDynamicCases[] = {
     {"Убираю a b.txt из индекса…", "Прибираю a b.txt з індексу…", "Unstaging a b.txt…"},
     // Lead-in and ending overlap: there is no path to keep.
     {"Добавляю в индекс…", nullptr, nullptr},
-    {"Не удалось открыть создание ветки: x", nullptr, "Could not open branch creation: x"},
-    {"Не удалось открыть окно клонирования: x", nullptr, "Could not open the clone dialog: x"},
+    {"Не удалось открыть создание ветки: x", "Не вдалося відкрити створення гілки: x",
+        "Could not open branch creation: x"},
+    {"Не удалось открыть окно клонирования: x", "Не вдалося відкрити вікно клонування: x",
+        "Could not open the clone dialog: x"},
     {"Создаю тег v2…", "Створюю тег v2…", "Creating tag v2…"},
     {"Отправляю тег v2…", "Надсилаю тег v2…", "Pushing tag v2…"},
     {"Сливаю ветку topic…", "Зливаю гілку topic…", "Merging branch topic…"},
-    {"Откатываю ветку к abc1234…", nullptr, "Resetting branch to abc1234…"},
+    {"Откатываю ветку к abc1234…", "Відкочую гілку до abc1234…", "Resetting branch to abc1234…"},
 };
 
 TEST_F(Localization, DynamicMessagesFollowTheRulesOfEachLanguage)
@@ -169,7 +173,8 @@ TEST_F(Localization, SearchRateLimitsAreTranslatedWithTheirUnit)
             // Wholly English: the Russian unit is replaced too.
             EXPECT_EQ(AppLanguage::localize(text, Language::English),
                 u8("Search rate limit reached. Try again in ") + u8(english) + u8("."));
-            EXPECT_EQ(AppLanguage::localize(text, Language::Ukrainian), text);
+            EXPECT_EQ(AppLanguage::localize(text, Language::Ukrainian),
+                u8("Пошук тимчасово обмежено. Повторіть через ") + u8(seconds) + u8(" сек."));
         }
     }
 }
@@ -772,6 +777,17 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
 
     for (std::u16string_view key : l10n::prefixKeys())
         EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
+}
+
+// A message assembled at run time that English users read translated must
+// not reach Ukrainian users in Russian.
+TEST(LocalizationTables, EveryDynamicMessageTranslatedToEnglishIsTranslatedToUkrainian)
+{
+    QSet<QString> ukrainian;
+    for (const l10n::Rule &rule : l10n::ukrainianRules())
+        ukrainian.insert(fromView(rule.match));
+    for (const l10n::Rule &rule : l10n::englishRules())
+        EXPECT_TRUE(ukrainian.contains(fromView(rule.match))) << fromView(rule.match).toStdString();
 }
 
 TEST(LocalizationTables, PatternsCompileAndTheirResultsNameExistingGroups)
