@@ -77,14 +77,15 @@ TEST(StartupSetupDialog, SshVariantShowsTheProbeMessageOnlyWhenThereIsOne)
     }
 }
 
-TEST(StartupSetupDialog, UkrainianKeepsTheRussianSshSentences)
+TEST(StartupSetupDialog, UkrainianReadsTheSshSentencesInUkrainian)
 {
     AppLanguage::setProcessFlags(false, true);
     StartupSetupDialog dialog(sshCheck({}));
     AppLanguage::setProcessFlags(false, false);
     const QStringList texts = labelTexts(dialog);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Не удалось проверить доступ к remote «origin» по SSH (github.com). "
-                                              "Проверьте интернет, SSH-ключ и права доступа к репозиторию.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Не вдалося перевірити доступ до remote «origin» через SSH (github.com). "
+                                              "Перевірте інтернет, SSH-ключ і права доступу до репозиторію.")))
+        << texts.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(SettingsLinkTile, PressingCallsItsAction)
