@@ -8,8 +8,10 @@
 #include "ui/views/view_test_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,10 +93,14 @@ protected:
 
     void TearDown() override
     {
-        // Any question still open goes with the resolver.
+        // Any question still open goes with the resolver. Deleting one dialog
+        // may delete another (its child), so each is held weakly first.
+        QList<QPointer<QWidget>> open;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != &host && qobject_cast<QDialog *>(window))
-                delete window;
+                open.append(window);
+        for (const QPointer<QWidget> &window : open)
+            delete window.data();
     }
 
     ConflictResolverOptions options(const QString &path)
