@@ -14,6 +14,8 @@
 
 namespace corvane {
 
+class KeyTrigger;
+
 // One chord: a logical key and exactly the modifiers that must be held.
 struct TilingBinding {
     keys::LogicalKey key {};
@@ -33,6 +35,9 @@ struct TilingBinding {
     // May replace a toolbar letter: any usable chord, or Print Screen, F1-F24
     // or a numpad key pressed alone.
     bool toolbarUsable() const;
+    // The trigger of this chord: a key-down (not a repeat) of the key while
+    // exactly these modifiers are held.
+    KeyTrigger activator() const;
 
     nlohmann::ordered_json toJson() const;
     // None unless an object whose "key" is the id of a known logical key.
@@ -80,6 +85,9 @@ public:
 
     // The override's label, else e.g. "Right Alt + W".
     QString toolLabel(const QString &name) const;
+    // The trigger of a toolbar command or tool: its override's, else holding
+    // the tool modifier and pressing its letter.
+    KeyTrigger toolActivator(const QString &name) const;
     // The chord that holding `modifier` (left or right Alt, Control or Meta)
     // and pressing `letter` (A-Z) amounts to; none for other keys.
     static std::optional<TilingBinding> prefixBinding(keys::PhysicalKey modifier, keys::PhysicalKey letter);

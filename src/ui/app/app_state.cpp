@@ -60,6 +60,7 @@ public:
     void showKeyboardHelp(bool) override { }
     QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest) override { co_return std::nullopt; }
     void showNotice(QString) override { }
+    void announceTilingError(QString, std::function<void()>) override { }
 };
 
 } // namespace
@@ -156,10 +157,7 @@ void AppState::setTilingMode(bool on)
 
 bool AppState::tilingWorkspaceShown() const
 {
-    // The tiling workspace is not built yet: a stored "tilingMode" must not
-    // take the sidebar away from the classic dashboard meanwhile.
-    constexpr bool workspaceAvailable = false;
-    return workspaceAvailable && m_settings.tilingMode && m_repository;
+    return m_settings.tilingMode && m_repository;
 }
 
 // --- state changes ------------------------------------------------------------
@@ -170,7 +168,7 @@ void AppState::update(const std::function<void()> &change)
     const bool oldError = m_statusIsError;
     change();
     if (m_statusIsError && !m_statusMessage.isEmpty() && !(oldError && oldMessage == m_statusMessage))
-        appendRecentError(m_recentErrors, m_errorCount, m_statusMessage);
+        addRecentError(m_statusMessage);
     Q_EMIT changed();
 }
 
@@ -216,7 +214,7 @@ void AppState::restoreSettings()
 {
     const SettingsFile::ReadResult read = m_settingsFile.read();
     if (read.keptCopy)
-        update([&] { appendRecentError(m_recentErrors, m_errorCount, settingsNotReadInFullMessage(*read.keptCopy)); });
+        update([&] { addRecentError(settingsNotReadInFullMessage(*read.keptCopy)); });
     const std::optional<StoredSettings> &stored = read.settings;
     if (!stored)
         return;

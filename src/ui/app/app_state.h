@@ -4,6 +4,7 @@
 #include "core/app/settings_file.h"
 #include "core/git/git_service.h"
 #include "ui/app/flow_prompts.h"
+#include "ui/tiling/scratchpads.h"
 
 #include <QLocale>
 #include <QObject>
@@ -35,8 +36,10 @@ class HostingSearchService;
 // branches), app_state_history.cpp (the history window, reverts, resets,
 // the branch graph), app_state_tags.cpp, app_state_push.cpp (push, pull,
 // fetch), app_state_stash.cpp, app_state_creation.cpp (cloning, creating,
-// the project search), app_state_errors.cpp (error log, help) and
-// app_state_settings.cpp (the settings dialog and applying its result).
+// the project search), app_state_errors.cpp (error log, help),
+// app_state_settings.cpp (the settings dialog and applying its result) and
+// app_state_tiling.cpp (what the tiling workspace runs through the root
+// state).
 //
 // Every flow is a coroutine that may outlive a wait on git or a question;
 // each re-checks after every await that the state still exists.
@@ -56,8 +59,7 @@ public:
     bool startupReady() const { return m_startupReady; }
     bool tilingMode() const { return m_settings.tilingMode; }
     // Whether the tiling workspace takes the window: the stored preference
-    // with a repository open, once the workspace exists. Until then the
-    // classic window stays whole whatever the preference says.
+    // with a repository open.
     bool tilingWorkspaceShown() const;
     const QString &statusMessage() const { return m_statusMessage; }
     bool statusIsError() const { return m_statusIsError; }
@@ -180,6 +182,21 @@ public:
     // copies the written file no longer names are removed.
     QCoro::Task<void> showSettingsDialog();
 
+    // --- the tiling workspace (app_state_tiling.cpp) --------------------------
+    // The stored layout; the workspace changes it in place and saves it.
+    TilingLayout *tilingLayout() { return &m_settings.tilingLayout; }
+    // Notes and photo contents, kept for the whole run and never stored.
+    const std::shared_ptr<ScratchpadMemories> &scratchpads() const { return m_scratchpads; }
+    // A tool's git action behind the busy flag, without status line or
+    // reload: the tool shows the result itself. While another command runs
+    // it answers at once with exit code 1 and "busy".
+    QCoro::Task<GitResult> runExclusive(std::function<QCoro::Task<GitResult>()> action);
+    // A tool's command run like every other command: progress, status line
+    // and reload. True exactly when git succeeded.
+    QCoro::Task<bool> runToolOperation(GitOperation operation);
+    // The deleted-branch events recorded for the open repository only.
+    QList<DeletedBranchEvent> deletedBranchesOfOpenRepository() const;
+
     // "Exception: " removed once, as shown to the user.
     static QString failureText(const std::exception &error);
     static bool isNonFastForwardError(const QString &text);
@@ -218,6 +235,9 @@ private:
         QString folder, QString initialBranch, StarterFiles files, bool createInitialCommit);
     // A name typed by the user must never reach git as an option.
     bool refuseOptionLikeName(const QString &name);
+    // Inside a state change: logs `message` and, in the tiling workspace
+    // where the status line is not on screen, announces it after the frame.
+    void addRecentError(const QString &message);
 
     std::shared_ptr<GitService> m_git;
     HostingSearchService *m_search = nullptr;
@@ -235,6 +255,7 @@ private:
     bool m_platformDark = false;
     QLocale m_platformLocale;
     FlowPrompts *m_prompts = nullptr;
+    std::shared_ptr<ScratchpadMemories> m_scratchpads = std::make_shared<ScratchpadMemories>();
 };
 
 } // namespace corvane

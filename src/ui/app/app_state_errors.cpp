@@ -14,7 +14,7 @@ void AppState::showErrorLog()
 
 void AppState::reportToolError(const QString &message)
 {
-    update([&] { appendRecentError(m_recentErrors, m_errorCount, message); });
+    update([&] { addRecentError(message); });
 }
 
 void AppState::showKeyboardHelp()

@@ -168,6 +168,9 @@ public:
     // A short message that goes away by itself (a translation key or a
     // Russian source text).
     virtual void showNotice(QString text) = 0;
+    // A new error while the tiling workspace hides the status line: replaces
+    // the notification shown (if any) by one whose button calls `openErrorLog`.
+    virtual void announceTilingError(QString message, std::function<void()> openErrorLog) = 0;
 };
 
 } // namespace corvane

@@ -7,6 +7,8 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
+#include "ui/tiling/error_toast.h"
+#include "ui/tiling/tiling_options.h"
 #include "ui/views/dashboard.h"
 #include "ui/views/sidebar.h"
 #include "ui/views/welcome.h"
@@ -45,6 +47,69 @@ bool platformPrefersDark()
     }
     return false;
 }
+
+namespace {
+
+// The workspace's calls into the root state; each answers as declined once
+// the state is gone.
+QCoro::Task<GitResult> runExclusiveOn(QPointer<AppState> state, ExclusiveAction action)
+{
+    if (!state)
+        co_return GitResult::refusal(QStringLiteral("busy"), 1);
+    co_return co_await state->runExclusive(std::move(action));
+}
+
+QCoro::Task<bool> commitDraftOn(QPointer<AppState> state, QString message)
+{
+    if (!state)
+        co_return false;
+    co_return co_await state->commitDraft(std::move(message));
+}
+
+QCoro::Task<bool> runToolOperationOn(QPointer<AppState> state, RepositoryOperation operation)
+{
+    if (!state)
+        co_return false;
+    co_return co_await state->runToolOperation(std::move(operation));
+}
+
+// What the tiling workspace receives besides the dashboard's data and
+// callbacks.
+std::shared_ptr<const TilingOptions> tilingOptionsOf(AppState *s)
+{
+    QPointer<AppState> state(s);
+    auto tiling = std::make_shared<TilingOptions>();
+    tiling->git = s->git();
+    tiling->layout = s->tilingLayout();
+    tiling->appearance = s->settings().tilingAppearance;
+    tiling->scratchpads = s->scratchpads();
+    tiling->runExclusive = [state](ExclusiveAction action) { return runExclusiveOn(state, std::move(action)); };
+    tiling->commitDraft = [state](QString message) { return commitDraftOn(state, std::move(message)); };
+    tiling->errorCount = s->errorCount();
+    tiling->showErrorLog = [state] {
+        if (state)
+            state->showErrorLog();
+    };
+    tiling->reportToolError = [state](const QString &message) {
+        if (state)
+            state->reportToolError(message);
+    };
+    tiling->shortcuts = s->settings().tilingShortcuts;
+    tiling->saveSettings = [state] {
+        if (state)
+            state->saveSettings();
+    };
+    tiling->pickRepository = [state] {
+        if (state)
+            state->pickRepository();
+    };
+    tiling->deletedBranches = s->deletedBranchesOfOpenRepository();
+    tiling->runOperation
+        = [state](RepositoryOperation operation) { return runToolOperationOn(state, std::move(operation)); };
+    return tiling;
+}
+
+} // namespace
 
 // --- AdaptiveScaffold ---------------------------------------------------------------
 
@@ -400,7 +465,12 @@ void MainWindow::rebuild()
     }
     m_pages->setCurrentWidget(m_scaffold);
     const auto &repo = s->repository();
-    m_scaffold->setHideNavigation(s->tilingWorkspaceShown());
+    const bool tiling = s->tilingWorkspaceShown();
+    m_scaffold->setHideNavigation(tiling);
+    // The notification speaks of the workspace; the classic window has its
+    // status line and error badge.
+    if (!tiling)
+        ErrorToast::dismiss(this);
 
     QPointer<AppState> state(s);
     auto run = [state](auto method) {
@@ -449,6 +519,8 @@ void MainWindow::rebuild()
     }
 
     DashboardInputs board;
+    if (tiling)
+        board.tiling = tilingOptionsOf(s);
     board.snapshot = repo;
     board.busy = s->busy();
     board.statusMessage = s->statusMessage();

@@ -14,6 +14,7 @@
 #include "ui/history/commit_history_dialog.h"
 #include "ui/history/revert_confirmation.h"
 #include "ui/settings/settings_dialog.h"
+#include "ui/tiling/error_toast.h"
 #include "ui/views/graph_view.h"
 
 #include <QFileDialog>
@@ -220,8 +221,11 @@ void WindowPrompts::showStash(StashRequest request)
 
 void WindowPrompts::showErrorLog(QList<RecentError> errors)
 {
-    if (m_parent)
-        corvane::showErrorLog(m_parent, errors);
+    if (!m_parent)
+        return;
+    // The log shows what the notification announced.
+    ErrorToast::dismiss(m_parent);
+    corvane::showErrorLog(m_parent, errors);
 }
 
 void WindowPrompts::showKeyboardHelp(bool tilingWorkspace)
@@ -239,6 +243,12 @@ void WindowPrompts::showNotice(QString text)
 {
     if (m_parent)
         TransientNotice::notify(m_parent, uiText(text));
+}
+
+void WindowPrompts::announceTilingError(QString message, std::function<void()> openErrorLog)
+{
+    if (m_parent)
+        ErrorToast::show(m_parent, message, std::move(openErrorLog));
 }
 
 } // namespace corvane

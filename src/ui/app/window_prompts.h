@@ -42,6 +42,8 @@ public:
     void showKeyboardHelp(bool tilingWorkspace) override;
     QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override;
     void showNotice(QString text) override;
+    // Floats over the window's content.
+    void announceTilingError(QString message, std::function<void()> openErrorLog) override;
 
 private:
     // The answers are coroutines of their own that hold this pointer, never

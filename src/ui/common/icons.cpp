@@ -76,6 +76,17 @@ const QHash<QString, char16_t> &codepoints()
         {"gavel", 0xe90e},
         {"image", 0xe3f4},
         {"hide_image", 0xf022},
+        {"checklist", 0xe6b1},
+        {"edit_note", 0xe745},
+        {"fork_right", 0xebac},
+        {"chevron_left", 0xe5cb},
+        {"view_column", 0xe8ec},
+        {"view_agenda", 0xe8e9},
+        {"table_rows", 0xf101},
+        {"open_in_full", 0xf1ce},
+        {"close_fullscreen", 0xf1cf},
+        {"dashboard", 0xe871},
+        {"error_outline", 0xe001},
     };
     return table;
 }

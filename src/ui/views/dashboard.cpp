@@ -5,6 +5,8 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
+#include "ui/tiling/tiling_area.h"
+#include "ui/tiling/tiling_workspace.h"
 #include "ui/views/changes_list.h"
 #include "ui/views/dashboard_cards.h"
 
@@ -189,12 +191,17 @@ void Dashboard::setInputs(const DashboardInputs &inputs)
 }
 
 // Tiling mode. The workspace takes the place of the overview, on the page
-// colour with the wallpaper behind it, and is keyed by the repository path
-// so that another repository gets a fresh workspace. Until the workspace is
-// part of the application the overview stands in for it.
+// colour with the wallpaper behind it; another repository gets a fresh
+// workspace (the workspace follows the repository path).
 bool Dashboard::showTilingWorkspace()
 {
-    return false;
+    if (!m_tiling) {
+        m_tiling = new TilingArea(this);
+        m_modes->addWidget(m_tiling);
+    }
+    m_tiling->setInputs(m_inputs);
+    m_modes->setCurrentWidget(m_tiling);
+    return true;
 }
 
 void Dashboard::updateHeader()
@@ -255,6 +262,11 @@ void Dashboard::updateAdaptive()
 
 void Dashboard::focusCommitMessage()
 {
+    if (m_tiling && m_modes->currentWidget() == m_tiling) {
+        if (TilingWorkspaceState *state = m_tiling->workspace()->state())
+            state->focusDraft();
+        return;
+    }
     if (m_changes->focusCommitMessage())
         m_classic->ensureWidgetVisible(m_changes->commitMessageField(), 0, 40);
 }

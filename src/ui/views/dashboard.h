@@ -23,6 +23,7 @@ class OperationBanner;
 class StatusBanner;
 class SummaryRow;
 class TagsCard;
+class TilingArea;
 
 // The overview of an open repository: header, unfinished-operation banners,
 // summary, status, changes, recent commits, branches and tags, in a
@@ -44,6 +45,8 @@ public:
     void focusCommitMessage();
 
     ChangesCard *changesCard() const { return m_changes; }
+    // The tiling area, once tiling mode has been shown.
+    TilingArea *tilingArea() const { return m_tiling; }
 
 private:
     void updateHeader();
@@ -74,6 +77,7 @@ private:
     ActivityCard *m_activity;
     BranchesCard *m_branches;
     TagsCard *m_tags;
+    TilingArea *m_tiling = nullptr;
 };
 
 } // namespace corvane

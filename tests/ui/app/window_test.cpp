@@ -30,22 +30,6 @@ void startUntilOpen(UiDriver &ui, std::optional<QString> folder = std::nullopt)
 
 } // namespace
 
-TEST(ClassicWindow, AStoredTilingModeLeavesTheClassicWindowWhole)
-{
-    TempRepo repo;
-    repo.write("a.txt", "a\n").commit("first");
-    UiDriver ui(UiDriver::Options {.settingsJson = settingsWith(repo, ",\"tilingMode\":true")});
-    startUntilOpen(ui);
-    ASSERT_TRUE(ui.state().tilingMode());
-    EXPECT_NE(ui.find(QStringLiteral("dashboard")), nullptr);
-    EXPECT_NE(ui.find(QStringLiteral("sidebar")), nullptr);
-
-    // The help speaks of the classic window's keys only.
-    ui.press(Qt::Key_F1);
-    ASSERT_NE(ui.waitForDialog(QStringLiteral("keyboard-help-dialog")), nullptr);
-    EXPECT_EQ(ui.find(QStringLiteral("tiling-shortcuts-note")), nullptr);
-}
-
 TEST(ClassicWindow, AFolderNamedOnTheCommandLineOpensAndIsRemembered)
 {
     TempRepo last;

@@ -8,6 +8,7 @@
 #include "ui/views/view_test_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>

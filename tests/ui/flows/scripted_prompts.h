@@ -88,6 +88,8 @@ public:
     QStringList creationErrors; // what the creation form showed, untranslated
     QList<SettingsRequest> settingsRequests;
     QStringList notices;
+    // Tiling error notifications: the message and the button's action.
+    QList<std::pair<QString, std::function<void()>>> tilingErrors;
 
     QCoro::Task<std::optional<ConsentResult>> askForConsent() override
     {
@@ -253,6 +255,11 @@ public:
     {
         asked << QStringLiteral("showNotice");
         notices << text;
+    }
+    void announceTilingError(QString message, std::function<void()> openErrorLog) override
+    {
+        asked << QStringLiteral("announceTilingError");
+        tilingErrors.append({message, std::move(openErrorLog)});
     }
 
 private:

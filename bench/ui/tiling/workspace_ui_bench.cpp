@@ -1,0 +1,277 @@
+// The tiling workspace on screen.
+//
+// Targets on the 2-core machine:
+// - with ten windows open, one layout change (a window moved to its
+//   neighbour's place) re-lays out and paints the workspace in under 16 ms;
+// - panning the canvas moves the windows in view without rebuilding them:
+//   a pan step builds no window body (bodies_built stays 0), and a pan by a
+//   whole group builds only the windows that come into view (windows that
+//   leave the view are let go, as a list lets go of its rows);
+// - switching the dashboard between classic and tiling mode on a repository
+//   with 100,000 changes keeps the event loop from running for under 50 ms
+//   (longest_stall_ms).
+//
+// CORVANE_BENCH_REPO=<path> measures the mode switch on that repository
+// instead of the generated one.
+
+#include "bench/support/big_repository.h"
+#include "bench/support/run_task.h"
+#include "core/git/git_service.h"
+#include "ui/common/theme.h"
+#include "ui/tiling/tiling_area.h"
+#include "ui/tiling/tiling_workspace.h"
+#include "ui/views/dashboard.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace corvane;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A repository state with `changes` changed files and a short history.
+std::shared_ptr<const RepositorySnapshot> syntheticSnapshot(int changes)
+{
+    auto repo = std::make_shared<RepositorySnapshot>();
+    repo->path = QStringLiteral("/bench/repository");
+    repo->name = QStringLiteral("repository");
+    repo->currentBranch = QStringLiteral("main");
+    repo->branches = {{QStringLiteral("main"), true, false, std::nullopt}};
+    repo->clean = changes == 0;
+    repo->changes.reserve(changes);
+    for (int i = 0; i < changes; ++i)
+        repo->changes.append(
+            {QStringLiteral("src/module-%1/file-%2.cpp").arg(i / 100).arg(i), QStringLiteral(" M"), std::nullopt});
+    for (int i = 0; i < 40; ++i) {
+        const QString hash = QStringLiteral("%1").arg(i, 40, 16, QLatin1Char('0'));
+        repo->commits.append({hash.left(7), QStringLiteral("Change %1").arg(i), QStringLiteral("Ann"), std::nullopt});
+        GitGraphRow row;
+        row.hash = hash;
+        if (i + 1 < 40)
+            row.parents.append(QStringLiteral("%1").arg(i + 1, 40, 16, QLatin1Char('0')));
+        row.subject = QStringLiteral("Change %1").arg(i);
+        row.author = QStringLiteral("Ann");
+        repo->graph.append(row);
+    }
+    return repo;
+}
+
+struct Workspace {
+    TilingLayout layout;
+    std::shared_ptr<ScratchpadMemories> scratchpads = std::make_shared<ScratchpadMemories>();
+    std::shared_ptr<const RepositorySnapshot> snapshot;
+    QWidget host;
+    TilingArea *area;
+
+    Workspace(std::shared_ptr<const RepositorySnapshot> repository, QSize size)
+        : snapshot(std::move(repository))
+    {
+        host.resize(size);
+        area = new TilingArea(&host);
+        area->setGeometry(QRect(QPoint(0, 0), size));
+        area->setInputs(inputs());
+        host.show();
+        settle();
+    }
+
+    DashboardInputs inputs()
+    {
+        auto options = std::make_shared<TilingOptions>();
+        options->layout = &layout;
+        options->scratchpads = scratchpads;
+        options->saveSettings = [] {};
+        DashboardInputs inputs;
+        inputs.tiling = options;
+        inputs.snapshot = snapshot;
+        return inputs;
+    }
+
+    TilingWorkspaceState *state() const { return area->workspace()->state(); }
+    TilingCanvas *canvas() const { return area->workspace()->canvas(); }
+
+    void paint(QImage &image) const
+    {
+        QPainter painter(&image);
+        area->render(&painter);
+    }
+};
+
+// Ten windows, two per group: changes, history, graph, diff, stash,
+// branches, tags, notes, photo and conflicts. Groups are a quarter of the
+// canvas wide, so four of the five are in view.
+void openTenWindows(Workspace &w)
+{
+    w.layout.adjustHorizontal(-0.25);
+    for (const QString &tool : TilingLayout::toolIds())
+        w.state()->open(tool);
+    for (int slot = 0; slot + 2 < int(w.layout.slots().size()); slot += 2) {
+        // Pair the groups up: the window of the next group joins this one.
+        if (!w.layout.at(slot + 2).isEmpty() && w.layout.at(slot + 1).isEmpty())
+            w.layout.place(w.layout.at(slot + 2), slot + 1);
+    }
+    w.state()->change([] {});
+    w.state()->cancelReveals();
+    w.canvas()->scrollChain(0, false, {});
+    settle();
+}
+
+void LayoutChangeWithTenWindows(benchmark::State &state)
+{
+    Workspace w(syntheticSnapshot(200), QSize(1920, 1080));
+    openTenWindows(w);
+    QImage image(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    w.state()->focusSequential(-10);
+    bool right = true;
+    for (auto _ : state) {
+        w.state()->moveActive(right ? QStringLiteral("right") : QStringLiteral("left"));
+        right = !right;
+        w.state()->cancelReveals(); // the reveal's scroll is its own animation
+        settle();
+        w.paint(image);
+    }
+    state.counters["windows_open"] = double(w.layout.occupied().size());
+    state.counters["windows_built"] = double(w.canvas()->frames().size());
+}
+BENCHMARK(LayoutChangeWithTenWindows)->Unit(benchmark::kMillisecond);
+
+// One animation tick of a pan: the chain moves by a few pixels and the same
+// groups stay in view (all five meet the view between 200 and 208).
+void PanStep(benchmark::State &state)
+{
+    Workspace w(syntheticSnapshot(200), QSize(1920, 1080));
+    openTenWindows(w);
+    w.canvas()->scrollChain(200, false, {});
+    settle();
+    const quint64 before = w.canvas()->bodiesBuilt();
+    QImage image(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        w.canvas()->scrollChain((step++ % 2) ? 200 : 208, false, {});
+        w.paint(image);
+    }
+    state.counters["bodies_built"] = double(w.canvas()->bodiesBuilt() - before);
+}
+BENCHMARK(PanStep)->Unit(benchmark::kMillisecond);
+
+// A pan by one group and back, animated as the keyboard does it.
+void PanOneGroup(benchmark::State &state)
+{
+    Workspace w(syntheticSnapshot(200), QSize(1920, 1080));
+    openTenWindows(w);
+    quint64 built = 0;
+    int pans = 0;
+    for (auto _ : state) {
+        const quint64 before = w.canvas()->bodiesBuilt();
+        w.state()->panCanvas(pans % 2 ? -1 : 1);
+        while (w.canvas()->scrollRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        settle();
+        built += w.canvas()->bodiesBuilt() - before;
+        ++pans;
+    }
+    state.counters["bodies_built_per_pan"] = pans ? double(built) / pans : 0;
+}
+BENCHMARK(PanOneGroup)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The windows a user keeps open beside a huge change list.
+TilingLayout layoutWithChanges()
+{
+    TilingLayout layout;
+    layout.place(QStringLiteral("changes"), 0);
+    layout.place(QStringLiteral("diff"), 1);
+    layout.place(QStringLiteral("graph"), 2);
+    layout.place(QStringLiteral("branches"), 4);
+    return layout;
+}
+
+// The longest time the event loop could not run while the dashboard
+// switches mode and paints, measured by a 2 ms heartbeat.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_tick.start();
+        m_heartbeat.setInterval(2);
+        QObject::connect(&m_heartbeat, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_tick.restart()); });
+        m_heartbeat.start();
+    }
+    void reset()
+    {
+        m_tick.restart();
+        m_longest = 0;
+    }
+    qint64 longest() const { return std::max(m_longest, m_tick.elapsed()); }
+
+private:
+    QElapsedTimer m_tick;
+    QTimer m_heartbeat;
+    qint64 m_longest = 0;
+};
+
+void ModeSwitchOnHugeRepository(benchmark::State &state)
+{
+    QString path = qEnvironmentVariable("CORVANE_BENCH_REPO");
+    if (path.isEmpty()) {
+        bench::RepositoryShape shape;
+        shape.trackedFiles = 100000;
+        shape.modifiedFiles = 100000;
+        shape.untrackedFiles = 0;
+        path = bench::bigRepository(shape);
+    }
+    GitService git;
+    const auto snapshot = std::make_shared<const RepositorySnapshot>(bench::runToCompletion(git.load(path)));
+    TilingLayout layout = layoutWithChanges();
+    auto scratchpads = std::make_shared<ScratchpadMemories>();
+    Theme::apply(false);
+
+    QWidget host;
+    host.resize(1600, 1000);
+    auto *dashboard = new Dashboard(&host);
+    dashboard->setGeometry(host.rect());
+    DashboardInputs classic;
+    classic.snapshot = snapshot;
+    DashboardInputs tiling = classic;
+    auto options = std::make_shared<TilingOptions>();
+    options->layout = &layout;
+    options->scratchpads = scratchpads;
+    options->saveSettings = [] {};
+    tiling.tiling = options;
+    dashboard->setInputs(classic);
+    host.show();
+    settle();
+
+    StallMeter meter;
+    qint64 longest = 0;
+    bool toTiling = true;
+    for (auto _ : state) {
+        meter.reset();
+        QTimer::singleShot(0, dashboard, [&] { dashboard->setInputs(toTiling ? tiling : classic); });
+        // Until the switch has been painted.
+        QElapsedTimer spin;
+        spin.start();
+        while (spin.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        host.repaint();
+        longest = std::max(longest, meter.longest());
+        toTiling = !toTiling;
+    }
+    state.counters["changes"] = double(snapshot->changes.size());
+    state.counters["longest_stall_ms"] = double(longest);
+}
+BENCHMARK(ModeSwitchOnHugeRepository)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace

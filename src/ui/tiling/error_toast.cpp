@@ -1,0 +1,157 @@
+#include "ui/tiling/error_toast.h"
+
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kMaxWidth = 560;
+const char *const kName = "tiling-error-toast";
+
+} // namespace
+
+QString elideToLines(const QString &text, const QFont &font, int width, int lines)
+{
+    if (width <= 0 || lines <= 0)
+        return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList shown;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            // The last line takes the rest, ended by an ellipsis if it does not fit.
+            const QString rest = text.mid(line.textStart()).simplified();
+            shown.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return shown.join(QLatin1Char('\n'));
+}
+
+ErrorToast *ErrorToast::current(QWidget *host)
+{
+    if (!host)
+        return nullptr;
+    for (ErrorToast *toast : host->findChildren<ErrorToast *>(QLatin1String(kName), Qt::FindDirectChildrenOnly)) {
+        if (!toast->isHidden())
+            return toast;
+    }
+    return nullptr;
+}
+
+void ErrorToast::dismiss(QWidget *host)
+{
+    if (ErrorToast *toast = current(host)) {
+        toast->hide();
+        toast->deleteLater();
+    }
+}
+
+ErrorToast *ErrorToast::show(QWidget *host, const QString &message, std::function<void()> openLog)
+{
+    dismiss(host);
+    auto *toast = new ErrorToast(host, message, std::move(openLog));
+    toast->place();
+    toast->QFrame::show();
+    toast->raise();
+    return toast;
+}
+
+ErrorToast::ErrorToast(QWidget *host, QString message, std::function<void()> openLog)
+    : QFrame(host)
+    , m_message(std::move(message))
+{
+    setObjectName(QLatin1String(kName));
+    setAttribute(Qt::WA_StyledBackground);
+    const Theme &theme = Theme::current();
+    setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; }"
+                                 " QFrame#%1 QLabel { color: %3; }")
+                      .arg(QLatin1String(kName), cssColor(theme.color(theme.scheme.inverseSurface)),
+                          cssColor(theme.color(theme.scheme.onInverseSurface))));
+    setAccessibleName(uiText(m_message));
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 8, 10);
+    row->setSpacing(8);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("tiling-error-toast-text"));
+    m_text->setTextFormat(Qt::PlainText);
+    row->addWidget(m_text, 1);
+    m_action = new QPushButton(this);
+    m_action->setObjectName(QStringLiteral("tiling-error-toast-log"));
+    setButtonVariant(m_action, "text");
+    m_action->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; }").arg(cssColor(theme.color(theme.scheme.inversePrimary))));
+    setButtonLabel(m_action, uiChoose(QStringLiteral("Журнал"), QStringLiteral("Журнал"), QStringLiteral("Error log")));
+    row->addWidget(m_action);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("tiling-error-toast-close"));
+    m_close->setIcon(materialIcon(QStringLiteral("close"), theme.color(theme.scheme.onInverseSurface)));
+    m_close->setAutoRaise(true);
+    setIconButtonLabel(m_close, uiText(QStringLiteral("close")));
+    row->addWidget(m_close);
+
+    connect(m_action, &QPushButton::clicked, this, [this, openLog = std::move(openLog)] {
+        hide();
+        deleteLater();
+        if (openLog)
+            openLog();
+    });
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        hide();
+        deleteLater();
+    });
+    host->installEventFilter(this);
+}
+
+QString ErrorToast::shownText() const
+{
+    return m_text->text();
+}
+
+void ErrorToast::place()
+{
+    QWidget *host = parentWidget();
+    if (!host)
+        return;
+    const int width = std::min(kMaxWidth, host->width() - 2 * kMargin);
+    const QMargins margins = layout()->contentsMargins();
+    const int textWidth = width - margins.left() - margins.right() - m_action->sizeHint().width()
+        - m_close->sizeHint().width() - 2 * layout()->spacing();
+    m_text->setText(elideToLines(uiText(m_message), m_text->font(), std::max(40, textWidth), kMaxLines));
+    const int height = std::max(sizeHint().height(), layout()->minimumSize().height());
+    setGeometry((host->width() - width) / 2, host->height() - height - kMargin, width, height);
+}
+
+bool ErrorToast::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace corvane

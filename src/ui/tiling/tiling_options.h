@@ -1,0 +1,68 @@
+#pragma once
+
+// What the tiling workspace receives from the root state besides the
+// dashboard's data and callbacks. The main window builds it only in tiling
+// mode with a repository open.
+
+#include "core/app/settings_file.h"
+#include "core/git/git_service.h"
+#include "core/git/records.h"
+#include "core/tiling/tiling_appearance.h"
+#include "core/tiling/tiling_layout.h"
+#include "core/tiling/tiling_shortcuts.h"
+#include "ui/dialogs/stash_dialog.h"
+#include "ui/tiling/scratchpads.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+
+// A git action a tool runs under the root state's busy flag.
+using ExclusiveAction = std::function<QCoro::Task<GitResult>()>;
+
+struct TilingOptions {
+    // History window menu: the confirm-and-revert and confirm-and-reset flows.
+    std::function<void(const GitCommit &)> onRevert;
+    std::function<void(const GitCommit &)> onRollback;
+    // Panes load what they show themselves (diffs, history pages, patches).
+    std::shared_ptr<GitService> git;
+    // The root state's layout; every workspace operation changes it in place.
+    // The root state outlives the workspace.
+    TilingLayout *layout = nullptr;
+    TilingAppearance appearance;
+    // Notes and photo contents, kept by the root state for the whole run.
+    std::shared_ptr<ScratchpadMemories> scratchpads;
+    // The conflict drafts the root state keeps: whether one is being saved
+    // (a conflict editor then refuses to close), and dropping those of a
+    // repository that were saved once the repository has reloaded.
+    std::function<bool()> conflictSaveRunning;
+    std::function<void(const QString &repositoryPath)> dropResolvedConflictDrafts;
+    // Runs a git action behind the busy flag; answers exit code 1 and "busy"
+    // at once while another command runs.
+    std::function<QCoro::Task<GitResult>(ExclusiveAction)> runExclusive;
+    // Commits a given message (a second changes window); true on success.
+    std::function<QCoro::Task<bool>(QString)> commitDraft;
+    // Errors the user has not seen yet, 0 to 5.
+    int errorCount = 0;
+    std::function<void()> showErrorLog;
+    std::function<void(const QString &)> reportToolError;
+    TilingShortcuts shortcuts;
+    // Writes the settings, the layout among them.
+    std::function<void()> saveSettings;
+    std::function<void()> showSettings;
+    std::function<void()> pickRepository;
+    std::function<void()> showInit;
+    std::function<void()> showProjectSearch;
+    // Deleted-branch events of the open repository only.
+    QList<DeletedBranchEvent> deletedBranches;
+    // Runs a command with progress, status and reload (stash windows).
+    OperationRunner runOperation;
+};
+
+} // namespace corvane

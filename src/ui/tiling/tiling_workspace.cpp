@@ -1,0 +1,630 @@
+#include "ui/tiling/tiling_workspace.h"
+
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
+#include "ui/common/ui_text.h"
+#include "ui/common/view_parts.h"
+#include "ui/dialogs/dialog_parts.h"
+#include "ui/dialogs/flow_dialogs.h"
+#include "ui/tiling/tiling_texts.h"
+#include "ui/tiling/tool_bodies.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+constexpr QRgb kBadgeColor = 0xFFD32F2F;
+
+struct ToolbarButton {
+    const char *command;
+    const char *icon;
+};
+
+// Left-hand commands, then the right-hand ones after the orientation
+// toggle and the error log.
+constexpr ToolbarButton kLeftButtons[] = {
+    {"settings", "settings"},
+    {"open", "folder_open"},
+    {"init", "create_new_folder"},
+    {"clone", "download"},
+    {"search", "travel_explore"},
+    {"newBranch", "call_split"},
+};
+constexpr ToolbarButton kRightButtons[] = {
+    {"refresh", "refresh"},
+    {"reset", "restore"},
+    {"pull", "arrow_downward"},
+    {"push", "arrow_upward"},
+    {"fetch", "cloud_sync"},
+};
+
+QToolButton *makeToolbarButton(QWidget *parent, const QString &objectName)
+{
+    return tilingIconButton(parent, objectName, 22);
+}
+
+template <typename Widget> Widget *ancestorOf(QObject *object)
+{
+    for (QObject *o = object; o; o = o->parent()) {
+        if (auto *match = qobject_cast<Widget *>(o))
+            return match;
+    }
+    return nullptr;
+}
+
+QString navigationLabel(const TilingShortcuts &shortcuts, const QString &name)
+{
+    const auto binding = shortcuts.navigation.constFind(name);
+    return binding == shortcuts.navigation.constEnd() ? QString() : binding->label();
+}
+
+QString windowActionLabel(const TilingShortcuts &shortcuts, const QString &name)
+{
+    const auto binding = shortcuts.windowActions.constFind(name);
+    return binding == shortcuts.windowActions.constEnd() ? QString() : binding->label();
+}
+
+} // namespace
+
+TilingWorkspace::TilingWorkspace(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tiling-workspace"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(uiChoose(
+        QStringLiteral("Рабочее пространство"), QStringLiteral("Робочий простір"), QStringLiteral("Workspace")));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    buildToolbar();
+    column->addWidget(m_toolbarScroll);
+
+    m_status = new QWidget(this);
+    m_status->setObjectName(QStringLiteral("tiling-status"));
+    auto *statusRow = new QHBoxLayout(m_status);
+    statusRow->setContentsMargins(12, 4, 12, 4);
+    statusRow->setSpacing(0);
+    m_repositoryLine = new ElidedLabel(m_status);
+    m_repositoryLine->setObjectName(QStringLiteral("tiling-repository"));
+    statusRow->addWidget(m_repositoryLine, 1);
+    statusRow->addSpacing(24);
+    m_progress = thinProgressBar("tiling-progress", m_status);
+    m_progress->setAccessibleName(uiText(QStringLiteral("operationRunning")));
+    statusRow->addWidget(m_progress, 2);
+    statusRow->addSpacing(24);
+    m_experimental = new QLabel(m_status);
+    m_experimental->setObjectName(QStringLiteral("tiling-experimental"));
+    m_experimental->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextRole(m_experimental, "caption");
+    statusRow->addWidget(m_experimental, 1);
+    column->addWidget(m_status);
+
+    m_operationRow = new QWidget(this);
+    m_operationRow->setObjectName(QStringLiteral("tiling-operation"));
+    auto *operationLayout = new QHBoxLayout(m_operationRow);
+    operationLayout->setContentsMargins(12, 4, 12, 4);
+    m_operationNotice = new QLabel(m_operationRow);
+    m_operationNotice->setObjectName(QStringLiteral("tiling-operation-notice"));
+    m_operationNotice->setWordWrap(true);
+    setTextRole(m_operationNotice, "error");
+    operationLayout->addWidget(m_operationNotice, 1);
+    m_operationPrimary = new QPushButton(m_operationRow);
+    m_operationPrimary->setObjectName(QStringLiteral("tiling-operation-primary"));
+    setButtonVariant(m_operationPrimary, "tonal");
+    m_operationSecondary = new QPushButton(m_operationRow);
+    m_operationSecondary->setObjectName(QStringLiteral("tiling-operation-secondary"));
+    setButtonVariant(m_operationSecondary, "outlined");
+    operationLayout->addWidget(m_operationPrimary);
+    operationLayout->addWidget(m_operationSecondary);
+    m_operationRow->hide();
+    column->addWidget(m_operationRow);
+    const auto runOperation = [this](bool primary) {
+        const RepositorySnapshot *repo = m_inputs.snapshot.get();
+        if (!repo)
+            return;
+        const bool revert = repo->revertInProgress;
+        const std::function<void()> action = revert ? (primary ? m_inputs.onContinueRevert : m_inputs.onAbortRevert)
+                                                    : (primary ? m_inputs.onCompleteMerge : m_inputs.onAbortMerge);
+        invoke(action);
+    };
+    connect(m_operationPrimary, &QPushButton::clicked, this, [runOperation] { runOperation(true); });
+    connect(m_operationSecondary, &QPushButton::clicked, this, [runOperation] { runOperation(false); });
+
+    m_canvas = new TilingCanvas(this);
+    column->addWidget(m_canvas, 1);
+
+    m_keys = new WorkspaceKeys(this, [this](const WorkspaceCommand &command) { runCommand(command); });
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!m_state || !now)
+            return;
+        if (TilingWindowFrame *frame = ancestorOf<TilingWindowFrame>(now); frame && isAncestorOf(frame))
+            m_state->focusEntered(frame->slot());
+    });
+}
+
+TilingWorkspace::~TilingWorkspace()
+{
+    qApp->removeEventFilter(this);
+    if (m_state)
+        m_state->setView(nullptr);
+    m_canvas->setState(nullptr);
+}
+
+void TilingWorkspace::buildToolbar()
+{
+    m_toolbarScroll = new QScrollArea(this);
+    m_toolbarScroll->setObjectName(QStringLiteral("tiling-toolbar-scroll"));
+    m_toolbarScroll->setFrameShape(QFrame::NoFrame);
+    m_toolbarScroll->setWidgetResizable(true);
+    m_toolbarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_toolbarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_toolbar = new QWidget;
+    m_toolbar->setObjectName(QStringLiteral("tiling-toolbar"));
+    m_toolbar->setMinimumWidth(tiling::kToolbarMinWidth);
+    m_toolbar->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(m_toolbar);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(2);
+
+    const auto addCommand = [this, row](const ToolbarButton &spec) {
+        const QString command = QString::fromLatin1(spec.command);
+        QToolButton *button = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-") + command);
+        button->setProperty("icon-name", QString::fromLatin1(spec.icon));
+        m_buttons.insert(command, button);
+        row->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, command] {
+            if (m_state)
+                m_state->activateToolbar(command);
+        });
+    };
+    for (const ToolbarButton &spec : kLeftButtons)
+        addCommand(spec);
+    row->addStretch(1);
+
+    m_previous = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-previous"));
+    m_previous->setProperty("icon-name", QStringLiteral("chevron_left"));
+    m_menuButton = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-windowMenu"));
+    m_menuButton->setProperty("icon-name", QStringLiteral("dashboard"));
+    m_menuButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_next = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-next"));
+    m_next->setProperty("icon-name", QStringLiteral("chevron_right"));
+    row->addWidget(m_previous);
+    row->addWidget(m_menuButton);
+    row->addWidget(m_next);
+    connect(m_previous, &QToolButton::clicked, this, [this] {
+        if (m_state)
+            m_state->focusSequential(-1);
+    });
+    connect(m_next, &QToolButton::clicked, this, [this] {
+        if (m_state)
+            m_state->focusSequential(1);
+    });
+    connect(m_menuButton, &QToolButton::clicked, this, [this] { openWindowMenu(); });
+    m_windowMenu = new QMenu(this);
+    m_windowMenu->setObjectName(QStringLiteral("window-menu"));
+    m_windowMenu->setToolTipsVisible(true);
+    m_windowMenu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 28px 14px 12px; }"));
+    row->addStretch(1);
+
+    const auto addRight = [this, row](const QString &command, const QString &icon) {
+        QToolButton *button = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-") + command);
+        button->setProperty("icon-name", icon);
+        m_buttons.insert(command, button);
+        row->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, command] {
+            if (!m_state)
+                return;
+            // "Recent errors" is the error log, reachable while busy too.
+            if (command == QLatin1String("errorLog")) {
+                if (const TilingOptions *tiling = m_state->options())
+                    invoke(tiling->showErrorLog);
+                return;
+            }
+            if (command == QLatin1String("orientation")) {
+                m_state->changeOrientation(!m_state->layout().rows());
+                return;
+            }
+            if (command == QLatin1String("reset")) {
+                m_state->reset();
+                return;
+            }
+            m_state->activateToolbar(command);
+        });
+    };
+    addRight(QStringLiteral("orientation"), QStringLiteral("view_column"));
+    addRight(QStringLiteral("errorLog"), QStringLiteral("error_outline"));
+    for (const ToolbarButton &spec : kRightButtons)
+        addRight(QString::fromLatin1(spec.command), QString::fromLatin1(spec.icon));
+
+    QToolButton *errors = m_buttons.value(QStringLiteral("errorLog"));
+    m_errorBadge = new QLabel(errors);
+    m_errorBadge->setObjectName(QStringLiteral("error-badge"));
+    m_errorBadge->setAlignment(Qt::AlignCenter);
+    m_errorBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_errorBadge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 8px;"
+                                               " font-size: 8pt; font-weight: 700; padding: 0 4px; }")
+                                    .arg(cssColor(QColor::fromRgba(kBadgeColor))));
+    m_errorBadge->setMinimumSize(16, 16);
+    m_errorBadge->move(18, 0);
+    m_errorBadge->hide();
+
+    m_toolbarScroll->setWidget(m_toolbar);
+    m_toolbarScroll->setFixedHeight(m_toolbar->sizeHint().height());
+}
+
+QToolButton *TilingWorkspace::toolbarButton(const QString &command) const
+{
+    if (command == QLatin1String("previous"))
+        return m_previous;
+    if (command == QLatin1String("next"))
+        return m_next;
+    if (command == QLatin1String("windowMenu"))
+        return m_menuButton;
+    return m_buttons.value(command);
+}
+
+void TilingWorkspace::setInputs(const DashboardInputs &inputs)
+{
+    const QString path = inputs.snapshot ? inputs.snapshot->path : QString();
+    if (!m_state || path != m_repositoryPath)
+        startState(path);
+    m_inputs = inputs;
+    m_state->setInputs(inputs);
+    if (const TilingOptions *tiling = inputs.tiling.get())
+        m_keys->setShortcuts(tiling->shortcuts);
+    m_canvas->setBodyInputs(inputs);
+    rebuild();
+}
+
+void TilingWorkspace::startState(const QString &repositoryPath)
+{
+    if (m_state) {
+        m_state->setView(nullptr);
+        m_state->deleteLater();
+    }
+    m_repositoryPath = repositoryPath;
+    m_state = new TilingWorkspaceState(this);
+    m_state->setView(this);
+    m_state->setAsker([self = QPointer<TilingWorkspace>(this)](WorkspaceQuestion question) {
+        return askQuestion(self ? QPointer<QWidget>(self->window()) : QPointer<QWidget>(), std::move(question));
+    });
+    connect(m_state, &TilingWorkspaceState::changed, this, [this] { rebuild(); });
+    m_canvas->setState(m_state);
+}
+
+QCoro::Task<bool> TilingWorkspace::askQuestion(QPointer<QWidget> parent, WorkspaceQuestion question)
+{
+    if (!parent)
+        co_return false;
+    const QString objectName = QStringLiteral("tiling-confirm");
+    co_return co_await askToProceed(
+        parent, question.title, question.text, QStringLiteral("cancel"), question.confirm, "filled", objectName);
+}
+
+void TilingWorkspace::rebuild()
+{
+    if (!m_state || !m_inputs.tiling)
+        return;
+    const TilingOptions &tiling = *m_inputs.tiling;
+    const TilingColors colors = TilingColors::make(tiling.appearance, Theme::current());
+    updateToolbar(colors);
+    updateStatus();
+    updateOperationRow();
+
+    FrameLook look;
+    look.colors = colors;
+    look.busy = m_inputs.busy;
+    look.duplicateHint = windowActionLabel(tiling.shortcuts, QStringLiteral("duplicate"));
+    look.newGroupHint = windowActionLabel(tiling.shortcuts, QStringLiteral("newGroup"));
+    look.actionsHint = windowActionLabel(tiling.shortcuts, QStringLiteral("actions"));
+    look.maximizeHint = windowActionLabel(tiling.shortcuts, QStringLiteral("maximize"));
+    look.closeHint = tiling.shortcuts.toolLabel(QStringLiteral("close"));
+    m_canvas->rebuild(look);
+}
+
+void TilingWorkspace::updateToolbar(const TilingColors &colors)
+{
+    const TilingOptions &tiling = *m_inputs.tiling;
+    const TilingShortcuts &shortcuts = tiling.shortcuts;
+    const bool idle = !m_inputs.busy;
+
+    QPalette palette = m_toolbar->palette();
+    if (palette.color(QPalette::Window) != colors.toolbar || palette.color(QPalette::ButtonText) != colors.onToolbar) {
+        palette.setColor(QPalette::Window, colors.toolbar);
+        palette.setColor(QPalette::WindowText, colors.onToolbar);
+        palette.setColor(QPalette::ButtonText, colors.onToolbar);
+        m_toolbar->setPalette(palette);
+        m_toolbarScroll->viewport()->setPalette(palette);
+    }
+    const auto iconFor = [&](QToolButton *button) {
+        const QString name = button->property("icon-name").toString();
+        const QString key = name + colors.onToolbar.name();
+        if (button->property("icon-key").toString() != key) {
+            button->setIcon(materialIcon(name, colors.onToolbar));
+            button->setProperty("icon-key", key);
+        }
+    };
+
+    // The layout commands are the workspace's own; the others need their flow.
+    const auto wired = [&](const QString &command) {
+        return command == QLatin1String("reset") || command == QLatin1String("orientation")
+            || bool(m_state->commandCallback(command));
+    };
+    const bool rows = m_state->layout().rows();
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const QString &command = it.key();
+        QToolButton *button = it.value();
+        QString label = toolbarCommandTitle(command);
+        if (command == QLatin1String("orientation")) {
+            label = rows ? uiChoose(QStringLiteral("Ориентация полотна: переключить на горизонтальную"),
+                        QStringLiteral("Орієнтація полотна: перемкнути на горизонтальну"),
+                        QStringLiteral("Canvas orientation: switch to horizontal"))
+                         : uiChoose(QStringLiteral("Ориентация полотна: переключить на вертикальную"),
+                             QStringLiteral("Орієнтація полотна: перемкнути на вертикальну"),
+                             QStringLiteral("Canvas orientation: switch to vertical"));
+            button->setProperty("icon-name", rows ? QStringLiteral("view_agenda") : QStringLiteral("view_column"));
+        } else if (command == QLatin1String("errorLog")) {
+            label = uiChoose(
+                QStringLiteral("Последние ошибки"), QStringLiteral("Останні помилки"), QStringLiteral("Recent errors"));
+        }
+        setIconButtonLabel(button, withShortcut(label, shortcuts.toolLabel(command)));
+        iconFor(button);
+        // The layout commands, the error log and navigation stay usable
+        // while a command runs.
+        const bool alwaysOn = command == QLatin1String("reset") || command == QLatin1String("orientation")
+            || command == QLatin1String("errorLog");
+        setActionState(button, wired(command), alwaysOn || idle);
+    }
+
+    const QList<int> occupied = m_state->layout().occupied();
+    const qsizetype position = occupied.indexOf(m_state->activeSlot());
+    m_previous->setEnabled(position > 0);
+    m_next->setEnabled(position < occupied.size() - 1);
+    setIconButtonLabel(m_previous,
+        withShortcut(uiChoose(QStringLiteral("Предыдущее окно"), QStringLiteral("Попереднє вікно"),
+                         QStringLiteral("Previous window")),
+            navigationLabel(shortcuts, QStringLiteral("previous"))));
+    setIconButtonLabel(m_next,
+        withShortcut(
+            uiChoose(QStringLiteral("Следующее окно"), QStringLiteral("Наступне вікно"), QStringLiteral("Next window")),
+            navigationLabel(shortcuts, QStringLiteral("next"))));
+    const QString menuLabel = toolbarCommandTitle(QStringLiteral("windowMenu"));
+    if (m_menuButton->text() != menuLabel)
+        m_menuButton->setText(menuLabel);
+    m_menuButton->setToolTip(withShortcut(menuLabel, shortcuts.toolLabel(QStringLiteral("windowMenu"))));
+    m_menuButton->setAccessibleName(menuLabel);
+    for (QToolButton *button : {m_previous, m_next, m_menuButton})
+        iconFor(button);
+
+    const int count = std::clamp(tiling.errorCount, 0, 5);
+    m_errorBadge->setVisible(count > 0);
+    setTextIfChanged(m_errorBadge, QString::number(count));
+    m_errorBadge->adjustSize();
+}
+
+void TilingWorkspace::updateStatus()
+{
+    const RepositorySnapshot *repo = m_inputs.snapshot.get();
+    const QString line = repo ? repo->name + QStringLiteral(" · ") + repo->currentBranch : QString();
+    setTextIfChanged(m_repositoryLine, line);
+    m_repositoryLine->setToolTip(line);
+    m_progress->setVisible(m_inputs.busy);
+    // The bar's room is kept while idle, so the texts do not jump.
+    QSizePolicy policy = m_progress->sizePolicy();
+    if (!policy.retainSizeWhenHidden()) {
+        policy.setRetainSizeWhenHidden(true);
+        m_progress->setSizePolicy(policy);
+    }
+    setTextIfChanged(m_experimental,
+        uiChoose(QStringLiteral("Тайлинг · экспериментально"), QStringLiteral("Тайлінг · експериментально"),
+            QStringLiteral("Tiling · experimental")));
+}
+
+void TilingWorkspace::updateOperationRow()
+{
+    const RepositorySnapshot *repo = m_inputs.snapshot.get();
+    const bool merge = repo && repo->mergeInProgress;
+    const bool revert = repo && repo->revertInProgress;
+    m_operationRow->setVisible(merge || revert);
+    if (!merge && !revert)
+        return;
+    const QString notice = repo->hasConflicts() ? QStringLiteral("thereAreUnresolvedConflictsOpenTheDiffResolve")
+        : revert                                ? QStringLiteral("revertInProgress")
+                                                : QStringLiteral("mergeInProgress");
+    setTextIfChanged(m_operationNotice, uiText(notice));
+    const bool idle = !m_inputs.busy;
+    if (revert) {
+        setButtonLabel(m_operationPrimary, uiText(QStringLiteral("continueRevert")));
+        setButtonLabel(m_operationSecondary, uiText(QStringLiteral("abortRevert")));
+        setActionState(m_operationPrimary, bool(m_inputs.onContinueRevert), idle);
+        setActionState(m_operationSecondary, bool(m_inputs.onAbortRevert), idle);
+    } else {
+        setButtonLabel(m_operationPrimary,
+            uiChoose(QStringLiteral("Завершить слияние"), QStringLiteral("Завершити злиття"),
+                QStringLiteral("Complete merge")));
+        setButtonLabel(m_operationSecondary, uiText(QStringLiteral("abortMerge")));
+        setActionState(m_operationPrimary, bool(m_inputs.onCompleteMerge), idle);
+        setActionState(m_operationSecondary, bool(m_inputs.onAbortMerge), idle);
+    }
+}
+
+void TilingWorkspace::runCommand(const WorkspaceCommand &command)
+{
+    if (!m_state)
+        return;
+    using Kind = WorkspaceCommand::Kind;
+    switch (command.kind) {
+    case Kind::PanCanvas:
+        m_state->panCanvas(command.step);
+        break;
+    case Kind::FocusDraft:
+        m_state->focusDraft();
+        break;
+    case Kind::FocusSequential:
+        m_state->focusSequential(command.step);
+        break;
+    case Kind::WindowAction:
+        m_state->activateWindowAction(command.name);
+        break;
+    case Kind::Toolbar:
+        m_state->activateToolbar(command.name);
+        break;
+    case Kind::Move:
+        m_state->moveActive(command.name);
+        break;
+    }
+}
+
+void TilingWorkspace::fillWindowMenu()
+{
+    m_windowMenu->clear();
+    if (!m_state || !m_inputs.tiling)
+        return;
+    const TilingShortcuts &shortcuts = m_inputs.tiling->shortcuts;
+    QPointer<TilingWorkspaceState> state = m_state;
+    for (const QString &tool : TilingLayout::toolIds()) {
+        const QString title = corvane::windowTitle(tool);
+        const QString shortcut = shortcuts.toolLabel(tool);
+        // Text after a tab is drawn at the right, like a shortcut, without
+        // binding one.
+        QAction *action = m_windowMenu->addAction(materialIcon(toolIcon(tool)), title + QLatin1Char('\t') + shortcut);
+        action->setObjectName(QStringLiteral("open-") + tool);
+        action->setToolTip(withShortcut(title, shortcut));
+        connect(action, &QAction::triggered, this, [state, tool] {
+            if (state)
+                state->open(tool);
+        });
+    }
+    const QStringList closed = m_state->closedScratchpads();
+    if (closed.isEmpty())
+        return;
+    m_windowMenu->addSeparator();
+    for (const QString &id : closed) {
+        QAction *action = m_windowMenu->addAction(materialIcon(toolIcon(id)),
+            uiChoose(QStringLiteral("Восстановить"), QStringLiteral("Відновити"), QStringLiteral("Restore"))
+                + QLatin1Char(' ') + headerLabel(id));
+        action->setObjectName(QStringLiteral("restore-") + id);
+        connect(action, &QAction::triggered, this, [state, id] {
+            if (state)
+                state->open(TilingLayout::toolOf(id), false, id);
+        });
+    }
+    QAction *discard = m_windowMenu->addAction(uiChoose(QStringLiteral("Удалить закрытые заметки и фото…"),
+        QStringLiteral("Видалити закриті нотатки й фото…"), QStringLiteral("Discard closed notes and photos…")));
+    discard->setObjectName(QStringLiteral("discard-closed-scratchpads"));
+    connect(discard, &QAction::triggered, this, [state] {
+        if (state)
+            state->clearClosedScratchpads();
+    });
+}
+
+// --- WorkspaceView -----------------------------------------------------------------
+
+std::optional<WorkspaceView::ChainMetrics> TilingWorkspace::chainMetrics() const
+{
+    return m_canvas->chainMetrics();
+}
+
+void TilingWorkspace::scrollChain(double offset, bool animate, std::function<void()> done)
+{
+    m_canvas->scrollChain(offset, animate, std::move(done));
+}
+
+void TilingWorkspace::stopChainScroll()
+{
+    m_canvas->stopChainScroll();
+}
+
+bool TilingWorkspace::windowBuilt(const QString &windowId) const
+{
+    const TilingWindowFrame *frame = m_canvas->frame(windowId);
+    return frame && frame->isVisible();
+}
+
+void TilingWorkspace::focusSlot(int slot)
+{
+    TilingWindowFrame *frame = m_canvas->frameAtSlot(slot);
+    if (!frame)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == frame || frame->isAncestorOf(focus)))
+        return;
+    frame->setFocus(Qt::OtherFocusReason);
+}
+
+void TilingWorkspace::focusWorkspace()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TilingWorkspace::openWindowMenu()
+{
+    fillWindowMenu();
+    m_windowMenu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+}
+
+void TilingWorkspace::openActionMenu(const QString &windowId)
+{
+    if (TilingWindowFrame *frame = m_canvas->frame(windowId))
+        frame->openActionMenu();
+}
+
+void TilingWorkspace::focusCommitMessage(const QString &windowId)
+{
+    if (TilingWindowFrame *frame = m_canvas->frame(windowId))
+        frame->body()->focusCommitMessage();
+}
+
+// --- events -------------------------------------------------------------------------
+
+bool TilingWorkspace::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::Wheel) && m_state) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == m_canvas || m_canvas->isAncestorOf(widget))) {
+            // The user took over the canvas: pending reveals and pans stop.
+            m_state->cancelReveals();
+            if (type == QEvent::MouseButtonPress) {
+                if (TilingWindowFrame *frame = ancestorOf<TilingWindowFrame>(widget)) {
+                    m_state->pointerPressed(frame->slot());
+                    focusSlot(frame->slot());
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TilingWorkspace::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_focusedOnce)
+        return;
+    m_focusedOnce = true;
+    // After the first frame, so that the shortcuts work at once.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !isAncestorOf(focus))
+            setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace corvane

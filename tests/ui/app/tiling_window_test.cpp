@@ -1,0 +1,156 @@
+// The tiling workspace in the real window: the stored mode puts it in the
+// classic window's place, its keys change and store the layout, and new
+// errors are announced over it.
+
+#include "ui_helpers.h"
+
+#include "core/tiling/key_scheme.h"
+#include "ui/tiling/error_toast.h"
+
+#include <QKeyEvent>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+QByteArray tilingSettings(const TempRepo &repo)
+{
+    return "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[],\"tilingMode\":true}";
+}
+
+struct CommittedRepo {
+    TempRepo repo;
+    CommittedRepo() { repo.write("a.txt", "a\n").commit("first"); }
+};
+
+// A repository the previous run left open in tiling mode, started again.
+struct TilingStart : CommittedRepo {
+    UiDriver ui {UiDriver::Options {.settingsJson = tilingSettings(repo)}};
+    TilingStart()
+    {
+        ui.start();
+        ui.waitFor([&] { return ui.state().repository() != nullptr; });
+        ui.waitIdle();
+    }
+};
+
+// A key as the platform reports it: with the scan code of where it sits,
+// which is how Right Alt is told from Left Alt.
+void sendKey(QEvent::Type type, int qtKey, keys::PhysicalKey place, const QString &text = {})
+{
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent event(type, qtKey, Qt::NoModifier, keys::scanCodeOf(place).value_or(0), 0, 0, text);
+    QApplication::sendEvent(target, &event);
+}
+
+// Right Alt held while `letter` is tapped.
+void rightAltAnd(char letter)
+{
+    const int qtLetter = Qt::Key_A + (letter - 'a');
+    sendKey(QEvent::KeyPress, Qt::Key_AltGr, keys::physical::AltRight);
+    sendKey(QEvent::KeyPress, qtLetter, keys::physical::letter(letter));
+    sendKey(QEvent::KeyRelease, qtLetter, keys::physical::letter(letter));
+    sendKey(QEvent::KeyRelease, Qt::Key_AltGr, keys::physical::AltRight);
+}
+
+int visibleToasts(UiDriver &ui)
+{
+    int shown = 0;
+    for (const ErrorToast *toast : ui.window().findChildren<ErrorToast *>())
+        shown += toast->isVisible() ? 1 : 0;
+    return shown;
+}
+
+} // namespace
+
+TEST(TilingWindow, TheStoredModeShowsTheWorkspaceWhoseKeysChangeAndStoreTheLayout)
+{
+    TilingStart start;
+    UiDriver &ui = start.ui;
+    ASSERT_NE(ui.find(QStringLiteral("tiling-workspace")), nullptr);
+    EXPECT_EQ(ui.find(QStringLiteral("sidebar")), nullptr);
+    EXPECT_EQ(ui.find(QStringLiteral("top-bar")), nullptr);
+    EXPECT_EQ(ui.find(QStringLiteral("dashboard-header")), nullptr);
+
+    // The help speaks of the workspace's keys too.
+    ui.press(Qt::Key_F1);
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("keyboard-help-dialog")), nullptr);
+    EXPECT_NE(ui.find(QStringLiteral("tiling-shortcuts-note")), nullptr);
+    ui.press(Qt::Key_Escape);
+    ASSERT_TRUE(ui.waitFor([&] { return ui.dialog() == nullptr; }));
+    ASSERT_TRUE(ui.waitFor([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && ui.find(QStringLiteral("tiling-workspace"))->isAncestorOf(focus);
+    }));
+
+    // Right Alt + I opens the changes window; the layout is stored at once.
+    rightAltAnd('i');
+    EXPECT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("tiling-window-changes")) != nullptr; }));
+    EXPECT_TRUE(ui.state().tilingLayout()->contains(QStringLiteral("changes")));
+    const QString settingsFile = ui.settingsFolder() + QStringLiteral("/settings.json");
+    EXPECT_TRUE(ui.waitFor([&] { return readFile(settingsFile).contains("\"changes\""); }))
+        << readFile(settingsFile).toStdString();
+
+    // Classic mode brings the sidebar and the overview back.
+    ui.state().setTilingMode(false);
+    EXPECT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("sidebar")) != nullptr; }));
+    EXPECT_EQ(ui.find(QStringLiteral("tiling-workspace")), nullptr);
+    EXPECT_EQ(ui.find(QStringLiteral("tiling-window-changes")), nullptr);
+}
+
+TEST(TilingWindow, ANewErrorIsAnnouncedOnceAndTheAnnouncementOpensTheLog)
+{
+    TilingStart start;
+    UiDriver &ui = start.ui;
+    ASSERT_NE(ui.find(QStringLiteral("tiling-workspace")), nullptr);
+    EXPECT_EQ(ui.find(QStringLiteral("tiling-error-toast")), nullptr);
+
+    ui.state().switchBranch(QStringLiteral("no-such-branch"));
+    ui.waitIdle();
+    ASSERT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("tiling-error-toast")) != nullptr; }));
+    const ErrorToast *first = ErrorToast::current(&ui.window());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->message().contains(QStringLiteral("no-such-branch")));
+    // The classic window's badge stays away; the workspace counts instead.
+    EXPECT_EQ(ui.find(QStringLiteral("open-error-log")), nullptr);
+    EXPECT_EQ(labelText(ui, QStringLiteral("error-badge")), QStringLiteral("1"));
+
+    // A second failure replaces the notification.
+    ui.state().reportToolError(QStringLiteral("history could not load"));
+    ASSERT_TRUE(ui.waitFor([&] {
+        const ErrorToast *now = ErrorToast::current(&ui.window());
+        return now && now->message() == QStringLiteral("history could not load");
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleToasts(ui), 1);
+
+    ui.click(QStringLiteral("tiling-error-toast-log"));
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("recent-error-dialog")), nullptr);
+    EXPECT_EQ(ErrorToast::current(&ui.window()), nullptr);
+    EXPECT_EQ(ui.state().errorCount(), 0);
+    EXPECT_EQ(ui.find(QStringLiteral("error-badge")), nullptr);
+}
+
+// The toolbar reaches the root state's flows; a command whose flow does not
+// exist yet is shown disabled rather than doing nothing.
+TEST(TilingWindow, ToolbarCommandsRunTheRootStatesFlows)
+{
+    TilingStart start;
+    UiDriver &ui = start.ui;
+    for (const char *command : {"settings", "init", "clone", "search"}) {
+        auto *button = ui.find<QAbstractButton>(QStringLiteral("toolbar-") + QLatin1String(command));
+        ASSERT_NE(button, nullptr) << command;
+        EXPECT_FALSE(button->isEnabled()) << command;
+    }
+
+    ui.click(QStringLiteral("toolbar-open"));
+    QDialog *chooser = ui.waitForDialog(QStringLiteral("folder-chooser"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->reject();
+    ASSERT_TRUE(ui.waitFor([&] { return ui.dialog() == nullptr; }));
+
+    ui.click(QStringLiteral("toolbar-errorLog"));
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("recent-error-dialog")), nullptr);
+}
