@@ -103,6 +103,26 @@ std::shared_ptr<const TilingOptions> tilingOptionsOf(AppState *s)
         if (state)
             state->pickRepository();
     };
+    tiling->showSettings = [state] {
+        if (state)
+            state->showSettingsDialog();
+    };
+    tiling->showInit = [state] {
+        if (state)
+            state->showInitDialog();
+    };
+    tiling->showProjectSearch = [state] {
+        if (state)
+            state->showProjectSearchDialog();
+    };
+    tiling->onRevert = [state](const GitCommit &commit) {
+        if (state)
+            state->confirmRevert(state->repository(), commit);
+    };
+    tiling->onRollback = [state](const GitCommit &commit) {
+        if (state)
+            state->confirmRollback(state->repository(), commit);
+    };
     tiling->deletedBranches = s->deletedBranchesOfOpenRepository();
     tiling->runOperation
         = [state](RepositoryOperation operation) { return runToolOperationOn(state, std::move(operation)); };

@@ -133,16 +133,29 @@ TEST(TilingWindow, ANewErrorIsAnnouncedOnceAndTheAnnouncementOpensTheLog)
     EXPECT_EQ(ui.find(QStringLiteral("error-badge")), nullptr);
 }
 
-// The toolbar reaches the root state's flows; a command whose flow does not
-// exist yet is shown disabled rather than doing nothing.
+// The toolbar reaches the root state's flows: every command button is live
+// and opens what it names.
 TEST(TilingWindow, ToolbarCommandsRunTheRootStatesFlows)
 {
     TilingStart start;
     UiDriver &ui = start.ui;
-    for (const char *command : {"settings", "init", "clone", "search"}) {
+    const std::pair<const char *, const char *> commands[]
+        = {{"settings", "settings-dialog"}, {"search", "project-search-dialog"}};
+    for (const auto &[command, dialog] : commands) {
+        SCOPED_TRACE(command);
+        auto *button = ui.find<QAbstractButton>(QStringLiteral("toolbar-") + QLatin1String(command));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        ui.click(QStringLiteral("toolbar-") + QLatin1String(command));
+        QDialog *shown = ui.waitForDialog(QLatin1String(dialog));
+        ASSERT_NE(shown, nullptr);
+        shown->reject();
+        ASSERT_TRUE(ui.waitFor([&] { return ui.dialog() == nullptr; }));
+    }
+    for (const char *command : {"init", "clone"}) {
         auto *button = ui.find<QAbstractButton>(QStringLiteral("toolbar-") + QLatin1String(command));
         ASSERT_NE(button, nullptr) << command;
-        EXPECT_FALSE(button->isEnabled()) << command;
+        EXPECT_TRUE(button->isEnabled()) << command;
     }
 
     ui.click(QStringLiteral("toolbar-open"));
