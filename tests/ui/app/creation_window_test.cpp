@@ -34,8 +34,9 @@ void startWithoutRepository(UiDriver &ui)
 QDialog *activeDialog(UiDriver &ui, const QString &objectName)
 {
     QDialog *dialog = ui.waitForDialog(objectName);
-    if (dialog)
+    if (dialog) {
         EXPECT_TRUE(ui.waitFor([dialog] { return dialog->isActiveWindow(); }, 30000)) << objectName.toStdString();
+    }
     return dialog;
 }
 

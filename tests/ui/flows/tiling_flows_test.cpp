@@ -141,8 +141,9 @@ TEST(TilingFlow, NewErrorsAreAnnouncedOnlyInTheTilingWorkspace)
         if (c.repositoryOpen)
             await(f.state->switchBranch(QStringLiteral("no-such-branch")));
         const int expected = c.announced * (c.repositoryOpen ? 2 : 1);
-        if (expected > 0)
+        if (expected > 0) {
             EXPECT_TRUE(processUntil([&] { return f.prompts.tilingErrors.size() >= expected; }));
+        }
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_EQ(f.prompts.tilingErrors.size(), expected);
