@@ -51,9 +51,6 @@ public:
     // started while the user filled it in.
     std::function<void()> whileCreating;
     std::deque<std::optional<SettingsChoice>> settingsChoices;
-    // How the user leaves each conflict resolver: nothing closes it, else the
-    // result is saved as these bytes (none: the file is deleted).
-    std::deque<std::optional<std::optional<QByteArray>>> conflictResults;
     // Runs while a two-button question is open, as if the world moved on
     // while the user read it.
     std::function<void(const ProceedQuestion &)> whileAsking;
