@@ -16,6 +16,7 @@ import sys
 # one); only its last part names the class. `:` must not start a `::`.
 CLASS = re.compile(
     r'\b(?:class|struct)\s+(?:Q_\w+_EXPORT\s+)?(?:\w+::)*(\w+)\s*(?:final\s*)?:(?!:)([^;{}()]*)\{')
+TEMPLATE = re.compile(r'\btemplate\s*<[^{};]*>\s*(?:class|struct)\s+(\w+)')
 BASE = re.compile(r'(?:public|protected|private)?\s*(?:virtual\s+)?([\w:]+)\s*(?:<[^>]*>)?\s*$')
 QT_ROOTS = ('/usr/include/x86_64-linux-gnu/qt6', '/usr/include/qt6', '/usr/include/aarch64-linux-gnu/qt6')
 QT_MODULES = ('QtCore', 'QtGui', 'QtWidgets', 'QtNetwork')
@@ -95,9 +96,12 @@ def class_problems(sources, parents):
     found = []
     for path, text in sources:
         text = strip_comments(text)
+        # moc cannot read class templates, so Q_OBJECT is impossible there.
+        templates = set(TEMPLATE.findall(text))
         for name, bases, line, body in declarations(text):
             parents.setdefault(name, set()).update(bases)
-            found.append((path, name, line, body))
+            if name not in templates:
+                found.append((path, name, line, body))
     qobjects = qobject_classes(parents)
     return [f'{path}:{line}: {name} derives from QObject but does not declare Q_OBJECT'
             for path, name, line, body in found
@@ -116,6 +120,7 @@ def self_test():
         ('nested QObject defined outside', 'class View : public QWidget { Q_OBJECT class Model; };\n'
          'class View::Model : public QObject { };', ['Model']),
         ('not a QObject', 'struct Row : Base { int x; };', []),
+        ('class template, which moc cannot read', 'template <typename T> class Card : public QWidget { };', []),
     ]
     failures = 0
     for label, text, expected in samples:

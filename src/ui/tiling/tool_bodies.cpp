@@ -37,6 +37,8 @@ const TilingOptions *tilingOf(const DashboardInputs &inputs)
 
 // A centred text (and icon) where a tool has nothing to show yet.
 class HintBody : public ToolBody {
+    Q_OBJECT
+
 public:
     HintBody(const ToolBodyContext &context, QString icon, std::function<QString()> text)
         : ToolBody(context)
@@ -75,6 +77,8 @@ private:
 // message, like the classic dashboard; any further changes window keeps its
 // own message and commits it itself.
 class ChangesBody : public ToolBody {
+    Q_OBJECT
+
 public:
     explicit ChangesBody(const ToolBodyContext &context)
         : ToolBody(context)
@@ -147,6 +151,8 @@ private:
 };
 
 class GraphBody : public ToolBody {
+    Q_OBJECT
+
 public:
     explicit GraphBody(const ToolBodyContext &context)
         : ToolBody(context)
@@ -175,6 +181,8 @@ private:
 
 // The stash dialog's content, listing again after every reload.
 class StashBody : public ToolBody {
+    Q_OBJECT
+
 public:
     explicit StashBody(const ToolBodyContext &context)
         : ToolBody(context)
@@ -212,6 +220,8 @@ private:
 
 // A plain text scratch pad; its text lives in the root state's memory.
 class NotesBody : public ToolBody {
+    Q_OBJECT
+
 public:
     explicit NotesBody(const ToolBodyContext &context)
         : ToolBody(context)
@@ -359,3 +369,5 @@ void ScrollingPane::showEvent(QShowEvent *event)
 }
 
 } // namespace corvane
+
+#include "tool_bodies.moc"

@@ -43,6 +43,8 @@ QToolButton *headerButton(QWidget *parent, const QString &objectName)
 // Drawn over a window while a header is dragged over it: where the dragged
 // window would go. It takes no pointer input.
 class DockPreview : public QWidget {
+    Q_OBJECT
+
 public:
     explicit DockPreview(QWidget *parent)
         : QWidget(parent)
@@ -426,3 +428,5 @@ void TilingWindowFrame::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace corvane
+
+#include "window_frame.moc"
