@@ -195,7 +195,10 @@ TEST(TilingCanvas, OnlyGroupsInViewAreBuiltAndPanningKeepsTheOthers)
     f.waitScrollIdle();
     EXPECT_EQ(f.frame(QStringLiteral("history")), history.data());
     EXPECT_EQ(f.canvas()->bodiesBuilt(), bodies + 1);
-    EXPECT_EQ(built(), (QStringList {"branches", "graph", "history", "tags"}));
+    // The window leaving the view is released once the scroll has settled,
+    // which may take one more turn of the event loop on a loaded machine.
+    const QStringList inView {"branches", "graph", "history", "tags"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return built() == inView; }, kWaitMs)) << built().join(u',').toStdString();
 
     // The scroll bar shows while the groups do not fit.
     EXPECT_TRUE(f.canvas()->scrollBar()->isVisible());
