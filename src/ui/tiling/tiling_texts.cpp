@@ -1,64 +1,16 @@
 #include "ui/tiling/tiling_texts.h"
 
 #include "core/tiling/tiling_layout.h"
+#include "ui/common/command_titles.h"
 #include "ui/common/ui_text.h"
 
 #include <QHash>
 
 namespace corvane {
 
-namespace {
-
-struct Title {
-    const char16_t *ru;
-    const char16_t *uk;
-    const char16_t *en;
-};
-
-const QHash<QString, Title> &titles()
-{
-    static const QHash<QString, Title> table {
-        {QStringLiteral("close"), {u"Закрыть активное окно", u"Закрити активне вікно", u"Close active window"}},
-        {QStringLiteral("windowMenu"), {u"Открыть окно", u"Відкрити вікно", u"Open window"}},
-        {QStringLiteral("errorLog"), {u"Журнал ошибок", u"Журнал помилок", u"Error log"}},
-        {QStringLiteral("settings"), {u"Настройки", u"Налаштування", u"Settings"}},
-        {QStringLiteral("open"), {u"Открыть репозиторий", u"Відкрити репозиторій", u"Open repository"}},
-        {QStringLiteral("init"), {u"Создать репозиторий", u"Створити репозиторій", u"Create repository"}},
-        {QStringLiteral("clone"), {u"Клонировать", u"Клонувати", u"Clone"}},
-        {QStringLiteral("search"), {u"Поиск проектов", u"Пошук проєктів", u"Project search"}},
-        {QStringLiteral("newBranch"), {u"Создать ветку", u"Створити гілку", u"New branch"}},
-        {QStringLiteral("changes"), {u"Изменения и индекс", u"Зміни та індекс", u"Changes and staging"}},
-        {QStringLiteral("history"), {u"История коммитов", u"Історія комітів", u"Commit history"}},
-        {QStringLiteral("graph"), {u"Граф веток", u"Граф гілок", u"Branch graph"}},
-        {QStringLiteral("diff"), {u"Diff", u"Diff", u"Diff"}},
-        {QStringLiteral("stash"), {u"Stash", u"Stash", u"Stash"}},
-        {QStringLiteral("branches"), {u"Управление ветками", u"Керування гілками", u"Branches"}},
-        {QStringLiteral("tags"), {u"Управление тегами", u"Керування тегами", u"Tags"}},
-        {QStringLiteral("notes"), {u"Заметки", u"Нотатки", u"Notes"}},
-        {QStringLiteral("photo"), {u"Фото", u"Фото", u"Photo"}},
-        {QStringLiteral("conflicts"), {u"Редактор конфликтов", u"Редактор конфліктів", u"Conflict editor"}},
-        {QStringLiteral("orientation"), {u"Ориентация полотна", u"Орієнтація полотна", u"Canvas orientation"}},
-        {QStringLiteral("refresh"), {u"Обновить", u"Оновити", u"Refresh"}},
-        {QStringLiteral("reset"), {u"Сбросить раскладку", u"Скинути розкладку", u"Reset layout"}},
-        {QStringLiteral("pull"), {u"Pull", u"Pull", u"Pull"}},
-        {QStringLiteral("push"), {u"Push", u"Push", u"Push"}},
-    };
-    return table;
-}
-
-QString text(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
-
-} // namespace
-
 QString toolbarCommandTitle(const QString &id)
 {
-    const auto it = titles().constFind(id);
-    if (it == titles().constEnd())
-        return QStringLiteral("Fetch");
-    return uiChoose(text(it->ru), text(it->uk), text(it->en));
+    return toolbarCommandTitle(id, &uiChoose);
 }
 
 QString windowTitle(const QString &windowId)

@@ -183,10 +183,10 @@ void TilingWorkspace::buildToolbar()
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(2);
 
-    const auto addCommand = [this, row](const ToolbarButton &spec) {
-        const QString command = QString::fromLatin1(spec.command);
+    const auto addCommand = [this, row](const ToolbarButton &entry) {
+        const QString command = QString::fromLatin1(entry.command);
         QToolButton *button = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-") + command);
-        button->setProperty("icon-name", QString::fromLatin1(spec.icon));
+        button->setProperty("icon-name", QString::fromLatin1(entry.icon));
         m_buttons.insert(command, button);
         row->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, command] {
@@ -194,8 +194,8 @@ void TilingWorkspace::buildToolbar()
                 m_state->activateToolbar(command);
         });
     };
-    for (const ToolbarButton &spec : kLeftButtons)
-        addCommand(spec);
+    for (const ToolbarButton &entry : kLeftButtons)
+        addCommand(entry);
     row->addStretch(1);
 
     m_previous = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-previous"));
@@ -250,8 +250,8 @@ void TilingWorkspace::buildToolbar()
     };
     addRight(QStringLiteral("orientation"), QStringLiteral("view_column"));
     addRight(QStringLiteral("errorLog"), QStringLiteral("error_outline"));
-    for (const ToolbarButton &spec : kRightButtons)
-        addRight(QString::fromLatin1(spec.command), QString::fromLatin1(spec.icon));
+    for (const ToolbarButton &entry : kRightButtons)
+        addRight(QString::fromLatin1(entry.command), QString::fromLatin1(entry.icon));
 
     QToolButton *errors = m_buttons.value(QStringLiteral("errorLog"));
     m_errorBadge = new QLabel(errors);
