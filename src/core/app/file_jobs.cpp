@@ -8,10 +8,15 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -111,6 +116,37 @@ QString temporaryNameFor(const QString &path)
               .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
+bool processIsGone(qint64 pid)
+{
+    return pid <= 0 || pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+}
+
+// The temporary files a writer killed between creating and renaming left
+// beside `path`. Only files whose writer is gone are removed: a second
+// Corvane writing right now keeps its file. Each path is looked at once per
+// run, on its first write.
+void removeLeftoversOnce(const QString &path)
+{
+    static QMutex mutex;
+    static QSet<QString> looked;
+    {
+        const QMutexLocker lock(&mutex);
+        if (looked.contains(path))
+            return;
+        looked.insert(path);
+    }
+    const QFileInfo target(path);
+    static const QRegularExpression leftover(QStringLiteral("^\\.(\\d+)\\.[0-9a-f]{16}\\.tmp$"));
+    const QString prefix = target.fileName();
+    const QDir folder = target.absoluteDir();
+    const QStringList names = folder.entryList({prefix + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = leftover.match(name.mid(prefix.size()));
+        if (match.hasMatch() && processIsGone(match.captured(1).toLongLong()))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
@@ -147,6 +183,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
     // Every write gets a temporary file of its own, created exclusively: a
     // second Corvane of the same user (or a second write of this one) never
     // writes into a file this write is about to rename.
+    removeLeftoversOnce(path);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

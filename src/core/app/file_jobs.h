@@ -23,7 +23,8 @@ namespace corvane::files {
 // a crash or a second Corvane writing the same file at the same moment only
 // ever meets the old or a new file whole. The folder must exist. Returns
 // false on any failure; the old file is then untouched and the temporary
-// file removed.
+// file removed. The first write of a path in a run also removes temporary
+// files of that path left by writers that were killed before renaming.
 bool writeAtomically(const QString &path, const QByteArray &bytes);
 
 // Creates `folder` with any missing parents; true when it exists afterwards.
