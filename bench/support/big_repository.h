@@ -34,6 +34,11 @@ struct RepositoryShape {
 // when git fails.
 QString bigRepository(const RepositoryShape &shape = {});
 
+// A clone-like repository with a history shaped like git's own (about
+// 85,000 commits with merges over 4,500 files in 300 folders) and no
+// commit-graph file, made once with git fast-import and reused.
+QString gitLikeHistory();
+
 // The repository a benchmark measures: CORVANE_BENCH_REPO when set (a real
 // repository of the user's choice), otherwise the generated one.
 QString repositoryUnderTest(const RepositoryShape &shape = {});

@@ -170,6 +170,17 @@ void CorvaneStartup(benchmark::State &state)
 }
 BENCHMARK(CorvaneStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A history like git's own (85,000 commits, no commit-graph file): the
+// graph and the recent commits make git sort the whole history, which is
+// where the time goes. CORVANE_BENCH_REPO measures that repository instead,
+// e.g. a clone of git's sources with its commit-graph removed.
+void CorvaneStartupGitHistory(benchmark::State &state)
+{
+    const QString own = qEnvironmentVariable("CORVANE_BENCH_REPO");
+    measureStartup(state, own.isEmpty() ? corvane::bench::gitLikeHistory() : own);
+}
+BENCHMARK(CorvaneStartupGitHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // 100,000 tracked files in 1,000 folders with 10,000 modified and 5,000
 // untracked in new folders: the event loop must never stall for more than
 // 50 ms while it opens, whichever way the tree is laid out.

@@ -80,6 +80,17 @@ constexpr Entry kEntries[] = {
     {u"comingSoon", u"Скоро", u"Незабаром", u"Coming soon"},
     {u"commitActions", u"Действия с коммитом", u"Дії з комітом", u"Commit actions"},
     {u"commitCreated", u"Коммит создан", u"Коміт створено", u"Commit created"},
+    {u"commitGraphOffer",
+        u"Репозиторий открывается медленно: у него нет файла commit-graph, и Git каждый раз читает всю историю. "
+        u"Записать его (git commit-graph write --reachable)? Сам репозиторий при этом не меняется.",
+        u"Репозиторій відкривається повільно: у нього немає файлу commit-graph, і Git щоразу читає всю історію. "
+        u"Записати його (git commit-graph write --reachable)? Сам репозиторій при цьому не змінюється.",
+        u"This repository opens slowly: it has no commit-graph file, so Git reads the whole history every time. "
+        u"Write one (git commit-graph write --reachable)? The repository itself stays as it is."},
+    {u"commitGraphRefusalNotSaved", u"Не удалось запомнить отказ: предложение может появиться снова.",
+        u"Не вдалося запам’ятати відмову: пропозиція може з’явитися знову.",
+        u"Could not remember the refusal: the offer may appear again."},
+    {u"commitGraphWritten", u"Файл commit-graph записан", u"Файл commit-graph записано", u"Commit-graph file written"},
     {u"commitHistory", u"История коммитов", u"Історія комітів", u"Commit history"},
     {u"commitMessage", u"Сообщение коммита", u"Повідомлення коміту", u"Commit message"},
     {u"commitMessageLabel", u"Сообщение коммита", u"Повідомлення коміту", u"Commit message"},
@@ -155,6 +166,7 @@ constexpr Entry kEntries[] = {
     {u"deleteBranch2", u"Удалить ветку ", u"Видалити гілку ", u"Delete branch "},
     {u"deleted", u"Удалена: ", u"Видалено: ", u"Deleted: "},
     {u"deletingBranch", u"Удаляю ветку…", u"Видаляю гілку…", u"Deleting branch…"},
+    {u"doNotOfferAgain", u"Не предлагать", u"Не пропонувати", u"Don’t offer again"},
     {u"doNotPutAPasswordOrTokenIn",
         u"Не добавляйте пароль или токен в URL репозитория. Настройте credential helper Git или используйте SSH-ключ.",
         u"Не додавайте пароль або токен до URL репозиторію. Налаштуйте credential helper Git або використайте "
@@ -400,6 +412,7 @@ constexpr Entry kEntries[] = {
         u"Налаштування не вдалося прочитати повністю, частину з них скинуто. Попередній файл збережено як копію:",
         u"Settings could not be read in full; some were reset. The previous file is kept as a copy:"},
     {u"showingCachedResults", u"Показаны результаты из кеша", u"Показано результати з кешу", u"Showing cached results"},
+    {u"speedUp", u"Ускорить", u"Пришвидшити", u"Speed up"},
     {u"stageAll", u"Добавить всё в индекс", u"Додати все до індексу", u"Stage all"},
     {u"stageFile", u"Добавить файл в индекс", u"Додати файл до індексу", u"Stage file"},
     {u"stageFileLabel", u"Включить файл в коммит", u"Включити файл до коміту", u"Include file in commit"},
@@ -493,6 +506,7 @@ constexpr Entry kEntries[] = {
         u"» буде видалено. Git не видалить її, якщо в ній є незлиті коміти.",
         u"” will be deleted. Git will refuse if it contains unmerged commits."},
     {u"willBeMergedInto", u"» будет влита в «", u"» буде злито до «", u"” will be merged into “"},
+    {u"writingCommitGraph", u"Записываю commit-graph…", u"Записую commit-graph…", u"Writing commit-graph…"},
     {u"workingTree", u"Рабочее дерево", u"Робоче дерево", u"Working tree"},
     {u"workingTreeIsClean", u"Нет изменений в рабочем дереве", u"Немає змін у робочому дереві",
         u"Working tree is clean"},

@@ -3,6 +3,7 @@
 #include "core/git/branches.h"
 #include "core/git/creation.h"
 #include "core/git/history.h"
+#include "core/git/maintenance.h"
 #include "core/git/snapshot.h"
 #include "core/git/stashes.h"
 #include "core/git/worktree.h"
@@ -92,6 +93,14 @@ QCoro::Task<GitResult> GitService::continueRevert(QString r)
 QCoro::Task<GitResult> GitService::abortRevert(QString r)
 {
     return branches::abortRevert(m_runner, std::move(r));
+}
+QCoro::Task<std::optional<bool>> GitService::hasCommitGraph(QString r)
+{
+    return maintenance::hasCommitGraph(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::writeCommitGraph(QString r)
+{
+    return maintenance::writeCommitGraph(m_runner, std::move(r));
 }
 QCoro::Task<GitResult> GitService::pull(QString r)
 {

@@ -49,6 +49,10 @@ public:
     // a failing branch/status listing.
     QCoro::Task<RepositorySnapshot> load(QString repositoryPath, QStringList extraGraphRevisions = {});
 
+    // --- what makes git itself faster (see core/git/maintenance.h) ---------
+    QCoro::Task<std::optional<bool>> hasCommitGraph(QString repositoryPath);
+    QCoro::Task<GitResult> writeCommitGraph(QString repositoryPath);
+
     // --- working tree and index --------------------------------------------
     QCoro::Task<GitResult> stageFile(QString repositoryPath, QString path);
     QCoro::Task<GitResult> unstageFile(QString repositoryPath, QString path);

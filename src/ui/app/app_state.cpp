@@ -176,6 +176,8 @@ void AppState::setStatus(const QString &message, bool isError)
 {
     m_statusMessage = message;
     m_statusIsError = isError;
+    // An offer lives in the status line: whatever comes next replaces it.
+    m_commitGraphOffer.reset();
 }
 
 void AppState::afterNextFrame(std::function<void()> work)

@@ -9,11 +9,13 @@
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,7 +32,7 @@ class HostingSearchService;
 //
 // The flows live in one file per family: app_state.cpp (state, preferences,
 // settings), app_state_startup.cpp, app_state_repository.cpp (opening,
-// reloading, the command runner), app_state_changes.cpp (staging,
+// reloading, the command runner, the commit-graph offer), app_state_changes.cpp (staging,
 // committing, diffs), app_state_conflicts.cpp (the conflict resolver),
 // app_state_branches.cpp (switching, merging, creating and deleting
 // branches), app_state_history.cpp (the history window, reverts, resets,
@@ -112,6 +114,18 @@ public:
     // Runs one command behind the busy flag, reports it in the status line
     // and reloads. True exactly when git succeeded. Dropped while busy.
     QCoro::Task<bool> runAction(QString progress, GitOperation operation, QString success = QStringLiteral("done"));
+
+    // A load of the open repository that took longer than this, with no
+    // commit-graph beside its objects, makes the status line offer to write
+    // one: once per repository and run, and never again for a repository
+    // whose offer the user declined. Nothing is written without the click.
+    void setSlowLoadThreshold(std::chrono::milliseconds threshold) { m_slowLoadThreshold = threshold; }
+    // Whether the status line currently carries that offer.
+    bool offersCommitGraph() const { return m_commitGraphOffer.has_value(); }
+    // "Speed up": writes the commit-graph like any other command.
+    QCoro::Task<void> acceptCommitGraphOffer();
+    // "Don't offer again": remembered in the settings folder.
+    QCoro::Task<void> declineCommitGraphOffer();
 
     // --- staging, committing, diffs (app_state_changes.cpp) -------------------
     QCoro::Task<void> toggleFileStage(GitChange change, bool stage);
@@ -225,6 +239,9 @@ private:
     };
     // The snapshot of `path` with its deleted branches in the graph.
     QCoro::Task<LoadedRepository> loadRepository(QString path);
+    // Offers the commit-graph for the repository at `path` when its load
+    // took `loadTime` and nothing speaks against it.
+    QCoro::Task<void> offerCommitGraph(QString path, std::chrono::milliseconds loadTime);
     // Inside a state change: `snapshot` becomes the open repository.
     void adoptSnapshot(RepositorySnapshot snapshot);
     // Inside a state change: the open repository goes first in the recent list.
@@ -255,6 +272,11 @@ private:
     bool m_platformDark = false;
     QLocale m_platformLocale;
     FlowPrompts *m_prompts = nullptr;
+    std::chrono::milliseconds m_slowLoadThreshold {1000};
+    // The repository the status line offers a commit-graph for, and every
+    // repository offered one in this run (canonical paths).
+    std::optional<QString> m_commitGraphOffer;
+    QSet<QString> m_commitGraphOffered;
     std::shared_ptr<ScratchpadMemories> m_scratchpads = std::make_shared<ScratchpadMemories>();
 };
 

@@ -3,9 +3,11 @@
 
 #include "ui/app/app_state.h"
 
+#include "core/app/performance_offers.h"
 #include "core/app/recent_repositories.h"
 #include "ui/app/app_state_support.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace corvane {
@@ -36,24 +38,78 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
         setStatus(QStringLiteral("openingRepository"), false);
     });
 
+    QElapsedTimer loadClock;
+    loadClock.start();
     LoadedRepository loaded = co_await loadRepository(path);
     if (!self)
         co_return;
+    const std::chrono::milliseconds loadTime(loadClock.elapsed());
 
-    if (loaded.snapshot) {
+    if (!loaded.snapshot) {
         update([&] {
-            adoptSnapshot(std::move(*loaded.snapshot));
-            if (remember)
-                rememberOpenRepository();
-            setStatus(QString(), false);
+            setStatus(loaded.failure, true);
+            m_busy = false;
         });
-        co_await saveSettings();
-        if (!self)
-            co_return;
-    } else {
-        update([&] { setStatus(loaded.failure, true); });
+        co_return;
     }
+    update([&] {
+        adoptSnapshot(std::move(*loaded.snapshot));
+        if (remember)
+            rememberOpenRepository();
+        setStatus(QString(), false);
+    });
+    co_await saveSettings();
+    if (!self)
+        co_return;
     update([this] { m_busy = false; });
+    const QString opened = m_repository->path;
+    co_await offerCommitGraph(opened, loadTime);
+}
+
+QCoro::Task<void> AppState::offerCommitGraph(QString path, std::chrono::milliseconds loadTime)
+{
+    QPointer<AppState> self(this);
+    if (loadTime < m_slowLoadThreshold)
+        co_return;
+    const QString repository = PerformanceOffers::canonicalRepository(path);
+    if (m_commitGraphOffered.contains(repository) || PerformanceOffers(m_settingsFile.folder()).declined(repository))
+        co_return;
+    const std::shared_ptr<GitService> git = m_git;
+    const std::optional<bool> hasGraph = co_await git->hasCommitGraph(path);
+    if (!self || !hasGraph || *hasGraph)
+        co_return;
+    // The offer waits for a quiet status line: a command started meanwhile,
+    // another repository or a message the user has yet to read come first.
+    if (m_busy || !m_repository || m_repository->path != path || !m_statusMessage.isEmpty())
+        co_return;
+    m_commitGraphOffered.insert(repository);
+    update([&] {
+        setStatus(QStringLiteral("commitGraphOffer"), false);
+        m_commitGraphOffer = path;
+    });
+}
+
+QCoro::Task<void> AppState::acceptCommitGraphOffer()
+{
+    if (!m_commitGraphOffer || m_busy || !m_repository || m_repository->path != *m_commitGraphOffer)
+        co_return;
+    // runAction's progress text takes the offer's place in the status line.
+    const GitOperation operation = detail::bindGit(m_git, &GitService::writeCommitGraph);
+    co_await runAction(QStringLiteral("writingCommitGraph"), operation, QStringLiteral("commitGraphWritten"));
+}
+
+QCoro::Task<void> AppState::declineCommitGraphOffer()
+{
+    QPointer<AppState> self(this);
+    if (!m_commitGraphOffer)
+        co_return;
+    const QString path = *m_commitGraphOffer;
+    update([this] { setStatus(QString(), false); });
+    const PerformanceOffers offers(m_settingsFile.folder());
+    const bool saved = co_await offers.decline(path);
+    if (!self || saved)
+        co_return;
+    update([this] { setStatus(QStringLiteral("commitGraphRefusalNotSaved"), true); });
 }
 
 void AppState::adoptSnapshot(RepositorySnapshot snapshot)

@@ -545,6 +545,12 @@ void MainWindow::rebuild()
     board.busy = s->busy();
     board.statusMessage = s->statusMessage();
     board.statusIsError = s->statusIsError();
+    if (s->offersCommitGraph()) {
+        board.statusAcceptText = QStringLiteral("speedUp");
+        board.statusDeclineText = QStringLiteral("doNotOfferAgain");
+        board.onStatusAccept = run(&AppState::acceptCommitGraphOffer);
+        board.onStatusDecline = run(&AppState::declineCommitGraphOffer);
+    }
     board.commitMessage = s->commitMessage();
     board.onCommitMessageEdited = [state](QString text) {
         if (state)

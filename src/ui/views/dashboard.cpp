@@ -183,6 +183,7 @@ void Dashboard::setInputs(const DashboardInputs &inputs)
     updateBanners();
     m_summary->setInputs(inputs);
     m_status->setStatus(inputs.statusMessage, inputs.statusIsError, inputs.busy);
+    m_status->setOffer(&m_inputs);
     m_changes->setInputs(inputs);
     m_activity->setInputs(inputs);
     m_branches->setInputs(inputs);

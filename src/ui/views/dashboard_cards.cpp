@@ -147,19 +147,47 @@ StatusBanner::StatusBanner(QWidget *parent)
     , m_spinner(new Spinner(this, 18))
     , m_icon(new QLabel(this))
     , m_text(new QLabel(this))
+    , m_offer(new QWidget(this))
+    , m_accept(makeButton(m_offer, QStringLiteral("status-accept"), "tonal"))
+    , m_decline(makeButton(m_offer, QStringLiteral("status-decline"), "outlined"))
 {
     setObjectName(QStringLiteral("status-banner"));
     m_text->setObjectName(QStringLiteral("status-text"));
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto *buttons = new FlowLayout(m_offer);
+    buttons->addWidget(m_accept);
+    buttons->addWidget(m_decline);
+    m_offer->hide();
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(10);
+    texts->addWidget(m_text);
+    texts->addWidget(m_offer);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
     row->addWidget(m_spinner, 0, Qt::AlignTop);
     row->addWidget(m_icon, 0, Qt::AlignTop);
-    row->addWidget(m_text, 1);
+    row->addLayout(texts, 1);
+    const auto invokeOffer = [this](std::function<void()> DashboardInputs::*action) {
+        if (m_inputs)
+            invoke(m_inputs->*action);
+    };
+    connect(m_accept, &QPushButton::clicked, this, [invokeOffer] { invokeOffer(&DashboardInputs::onStatusAccept); });
+    connect(m_decline, &QPushButton::clicked, this, [invokeOffer] { invokeOffer(&DashboardInputs::onStatusDecline); });
     hide();
+}
+
+void StatusBanner::setOffer(const DashboardInputs *inputs)
+{
+    m_inputs = inputs;
+    const bool offered = inputs && inputs->onStatusAccept && inputs->onStatusDecline;
+    m_offer->setVisible(offered);
+    if (!offered)
+        return;
+    setButtonLabel(m_accept, uiText(inputs->statusAcceptText));
+    setButtonLabel(m_decline, uiText(inputs->statusDeclineText));
 }
 
 bool StatusBanner::showsSpinner() const

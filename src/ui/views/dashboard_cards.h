@@ -62,7 +62,8 @@ private:
     QVBoxLayout *m_body;
 };
 
-// The status line of the root state: progress while busy, then the outcome.
+// The status line of the root state: progress while busy, then the outcome,
+// and the buttons of an offer it carries.
 class StatusBanner : public TintedBox {
     Q_OBJECT
 
@@ -70,13 +71,22 @@ public:
     explicit StatusBanner(QWidget *parent = nullptr);
     // Hidden when `message` is empty.
     void setStatus(const QString &message, bool isError, bool busy);
+    // The offer's buttons from the inputs' status texts and callbacks,
+    // looked up at click time; hidden without callbacks.
+    void setOffer(const DashboardInputs *inputs);
     QLabel *textLabel() const { return m_text; }
+    QPushButton *acceptButton() const { return m_accept; }
+    QPushButton *declineButton() const { return m_decline; }
     bool showsSpinner() const;
 
 private:
     Spinner *m_spinner;
     QLabel *m_icon;
     QLabel *m_text;
+    QWidget *m_offer;
+    QPushButton *m_accept;
+    QPushButton *m_decline;
+    const DashboardInputs *m_inputs = nullptr;
     QString m_lastAnnounced;
 };
 

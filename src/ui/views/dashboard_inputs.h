@@ -25,6 +25,13 @@ struct DashboardInputs {
     bool busy = false;
     QString statusMessage; // a translation key, a Russian text or git's own words
     bool statusIsError = false;
+    // An offer the status line carries under its message: a button that
+    // accepts and one that declines (texts are keys). Without callbacks the
+    // status line has no buttons.
+    QString statusAcceptText;
+    QString statusDeclineText;
+    std::function<void()> onStatusAccept;
+    std::function<void()> onStatusDecline;
 
     // The commit message lives in the root state; the view shows it and
     // reports every edit back.

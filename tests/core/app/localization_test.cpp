@@ -486,6 +486,9 @@ const char *const kKnownKeys[] = {
     "comingSoon",
     "commitActions",
     "commitCreated",
+    "commitGraphOffer",
+    "commitGraphRefusalNotSaved",
+    "commitGraphWritten",
     "commitHistory",
     "commitMessage",
     "commitMessageLabel",
@@ -532,6 +535,7 @@ const char *const kKnownKeys[] = {
     "deleteBranch2",
     "deleted",
     "deletingBranch",
+    "doNotOfferAgain",
     "doNotPutAPasswordOrTokenIn",
     "documentation",
     "done",
@@ -666,6 +670,7 @@ const char *const kKnownKeys[] = {
     "settings",
     "settingsCouldNotBeReadInFull",
     "showingCachedResults",
+    "speedUp",
     "stageAll",
     "stageFile",
     "stageFileLabel",
@@ -717,6 +722,7 @@ const char *const kKnownKeys[] = {
     "workingTree",
     "workingTreeIsClean",
     "workspace",
+    "writingCommitGraph",
 };
 
 TEST(LocalizationTables, AreCompleteAndConsistent)
@@ -731,12 +737,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 278);
+    EXPECT_EQ(keys.size(), 284);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 278);
+    EXPECT_EQ(known.size(), 284);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -768,7 +774,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         if (!unindexed.contains(fromView(entry.key)))
             add(fromView(entry.russian), fromView(entry.key));
     }
-    EXPECT_EQ(index.size(), 254);
+    EXPECT_EQ(index.size(), 260);
     qsizetype older = 0;
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         EXPECT_TRUE(keys.contains(it.value()));

@@ -414,3 +414,39 @@ TEST(OpenRepository, CtrlEnterCommitsAResolvedMergeButNotAnUnfinishedRevert)
         EXPECT_EQ(f.ui.state().commitMessage().isEmpty(), c.commits);
     }
 }
+
+TEST(CommitGraphOffer, TheStatusLineButtonsWriteTheGraphOrRememberTheRefusal)
+{
+    struct Case {
+        const char *button;
+        bool graphWritten;
+        bool refusalKept;
+    };
+    for (const Case c : {Case {"status-accept", true, false}, Case {"status-decline", false, true}}) {
+        TempRepo repo;
+        repo.write("a.txt", "one\n").commit("first");
+        UiDriver ui;
+        ui.state().setSlowLoadThreshold(std::chrono::milliseconds(0));
+        ui.start(repo.path());
+        ASSERT_TRUE(ui.waitFor([&] { return ui.find<QPushButton>(c.button) != nullptr; })) << c.button;
+        auto *text = ui.find<QLabel>("status-text");
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->text().contains("commit-graph")) << text->text().toStdString();
+        EXPECT_EQ(ui.find<QPushButton>("status-accept")->text(), QStringLiteral("Speed up"));
+        EXPECT_EQ(ui.find<QPushButton>("status-decline")->accessibleName(), QStringLiteral("Don’t offer again"));
+
+        const QString refusals = ui.settingsFolder() + "/performance-offers.json";
+        ui.click(c.button);
+        // The refusal is written on the file thread, not by git.
+        EXPECT_TRUE(ui.waitFor([&] { return QFileInfo(refusals).isFile() == c.refusalKept; })) << c.button;
+        ui.waitIdle();
+        EXPECT_EQ(QFileInfo(repo.file(".git/objects/info/commit-graph")).isFile(), c.graphWritten) << c.button;
+        EXPECT_EQ(QFileInfo(refusals).isFile(), c.refusalKept) << c.button;
+        // The buttons leave with the offer.
+        EXPECT_FALSE(ui.find<QPushButton>("status-accept")) << c.button;
+        EXPECT_FALSE(ui.find<QPushButton>("status-decline")) << c.button;
+        if (c.graphWritten) {
+            EXPECT_EQ(ui.find<QLabel>("status-text")->text(), QStringLiteral("Commit-graph file written"));
+        }
+    }
+}
