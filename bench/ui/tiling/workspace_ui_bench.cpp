@@ -26,12 +26,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -43,11 +46,24 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-// A repository state with `changes` changed files and a short history.
-std::shared_ptr<const RepositorySnapshot> syntheticSnapshot(int changes)
+// An empty repository the windows that load for themselves (stashes,
+// history) can ask; what they show comes from the snapshot below.
+struct EmptyRepository {
+    QTemporaryDir dir;
+    EmptyRepository()
+    {
+        if (!dir.isValid()
+            || QProcess::execute(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), dir.path()})
+                != 0)
+            throw std::runtime_error("cannot create a repository");
+    }
+};
+
+// A repository state at `path` with `changes` changed files and a short history.
+std::shared_ptr<const RepositorySnapshot> syntheticSnapshot(const QString &path, int changes)
 {
     auto repo = std::make_shared<RepositorySnapshot>();
-    repo->path = QStringLiteral("/bench/repository");
+    repo->path = path;
     repo->name = QStringLiteral("repository");
     repo->currentBranch = QStringLiteral("main");
     repo->branches = {{QStringLiteral("main"), true, false, std::nullopt}};
@@ -71,14 +87,16 @@ std::shared_ptr<const RepositorySnapshot> syntheticSnapshot(int changes)
 }
 
 struct Workspace {
+    EmptyRepository repository;
+    std::shared_ptr<GitService> git = std::make_shared<GitService>();
     TilingLayout layout;
     std::shared_ptr<ScratchpadMemories> scratchpads = std::make_shared<ScratchpadMemories>();
     std::shared_ptr<const RepositorySnapshot> snapshot;
     QWidget host;
     TilingArea *area;
 
-    Workspace(std::shared_ptr<const RepositorySnapshot> repository, QSize size)
-        : snapshot(std::move(repository))
+    Workspace(int changes, QSize size)
+        : snapshot(syntheticSnapshot(repository.dir.path(), changes))
     {
         host.resize(size);
         area = new TilingArea(&host);
@@ -93,6 +111,7 @@ struct Workspace {
         auto options = std::make_shared<TilingOptions>();
         options->layout = &layout;
         options->scratchpads = scratchpads;
+        options->git = git;
         options->saveSettings = [] {};
         DashboardInputs inputs;
         inputs.tiling = options;
@@ -131,7 +150,7 @@ void openTenWindows(Workspace &w)
 
 void LayoutChangeWithTenWindows(benchmark::State &state)
 {
-    Workspace w(syntheticSnapshot(200), QSize(1920, 1080));
+    Workspace w(200, QSize(1920, 1080));
     openTenWindows(w);
     QImage image(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     w.state()->focusSequential(-10);
@@ -152,7 +171,7 @@ BENCHMARK(LayoutChangeWithTenWindows)->Unit(benchmark::kMillisecond);
 // groups stay in view (all five meet the view between 200 and 208).
 void PanStep(benchmark::State &state)
 {
-    Workspace w(syntheticSnapshot(200), QSize(1920, 1080));
+    Workspace w(200, QSize(1920, 1080));
     openTenWindows(w);
     w.canvas()->scrollChain(200, false, {});
     settle();
@@ -170,7 +189,7 @@ BENCHMARK(PanStep)->Unit(benchmark::kMillisecond);
 // A pan by one group and back, animated as the keyboard does it.
 void PanOneGroup(benchmark::State &state)
 {
-    Workspace w(syntheticSnapshot(200), QSize(1920, 1080));
+    Workspace w(200, QSize(1920, 1080));
     openTenWindows(w);
     quint64 built = 0;
     int pans = 0;
@@ -232,8 +251,8 @@ void ModeSwitchOnHugeRepository(benchmark::State &state)
         shape.untrackedFiles = 0;
         path = bench::bigRepository(shape);
     }
-    GitService git;
-    const auto snapshot = std::make_shared<const RepositorySnapshot>(bench::runToCompletion(git.load(path)));
+    auto git = std::make_shared<GitService>();
+    const auto snapshot = std::make_shared<const RepositorySnapshot>(bench::runToCompletion(git->load(path)));
     TilingLayout layout = layoutWithChanges();
     auto scratchpads = std::make_shared<ScratchpadMemories>();
     Theme::apply(false);
@@ -248,6 +267,7 @@ void ModeSwitchOnHugeRepository(benchmark::State &state)
     auto options = std::make_shared<TilingOptions>();
     options->layout = &layout;
     options->scratchpads = scratchpads;
+    options->git = git;
     options->saveSettings = [] {};
     tiling.tiling = options;
     dashboard->setInputs(classic);
