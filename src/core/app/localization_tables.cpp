@@ -134,6 +134,9 @@ constexpr Entry kEntries[] = {
         u"Could not load results."},
     {u"couldNotLoadTheFileDiff", u"Не удалось получить diff файла.", u"Не вдалося отримати diff файлу.",
         u"Could not load the file diff."},
+    {u"couldNotOpenPhoto", u"Не удалось открыть фото. Выберите PNG, JPEG, WebP или BMP до 20 МБ.",
+        u"Не вдалося відкрити фото. Виберіть PNG, JPEG, WebP або BMP до 20 МБ.",
+        u"Could not open photo. Choose PNG, JPEG, WebP or BMP up to 20 MB."},
     {u"couldNotOpenTheFolderPicker", u"Не удалось открыть выбор папки.", u"Не вдалося відкрити вибір теки.",
         u"Could not open the folder picker."},
     {u"couldNotSaveTheBackgroundImage", u"Не удалось сохранить фоновое изображение.",
@@ -324,6 +327,8 @@ constexpr Entry kEntries[] = {
         u"він зберігається.",
         u"Changes and staging state will be restored. The stash is removed only after successful restoration; "
         u"conflicts keep it saved."},
+    {u"photoUnavailable", u"Фото недоступно. Выберите файл снова.", u"Фото недоступне. Виберіть файл знову.",
+        u"Photo unavailable. Choose the file again."},
     {u"previewLimitedTo1000Lines", u"… предпросмотр ограничен 1000 строками",
         u"… попередній перегляд обмежено 1000 рядками", u"… preview limited to 1,000 lines"},
     {u"previewRepositoryFiles", u"Предпросмотр файлов", u"Попередній перегляд файлів", u"Preview files"},

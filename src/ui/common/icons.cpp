@@ -87,6 +87,12 @@ const QHash<QString, char16_t> &codepoints()
         {"close_fullscreen", 0xf1cf},
         {"dashboard", 0xe871},
         {"error_outline", 0xe001},
+        // Photo window.
+        {"add_photo_alternate", 0xe43e},
+        {"photo_library", 0xe413},
+        {"fit_screen", 0xea10},
+        {"zoom_out_map", 0xe56b},
+        {"zoom_out", 0xe900},
     };
     return table;
 }

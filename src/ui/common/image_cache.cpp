@@ -1,6 +1,8 @@
 #include "ui/common/image_cache.h"
 
+#include <QBuffer>
 #include <QCache>
+#include <QFile>
 #include <QFuture>
 #include <QImageReader>
 #include <QPromise>
@@ -9,16 +11,15 @@
 #include <qcorofuture.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <memory>
 
 namespace corvane::images {
 
 namespace {
 
-QImage decodeFile(const QString &path, QSize bound)
+QImage decodeWith(QImageReader &reader, QSize bound)
 {
-    QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     // Formats that can (JPEG) decode straight to the smaller size, which
@@ -31,13 +32,33 @@ QImage decodeFile(const QString &path, QSize bound)
     return image;
 }
 
-QFuture<QImage> decodeOnPool(QString path, QSize bound)
+QImage decodeFile(const QString &path, QSize bound)
+{
+    QImageReader reader(path);
+    return decodeWith(reader, bound);
+}
+
+QImage decodeFileWithin(const QString &path, qint64 maxBytes, QSize bound)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return decodeWith(reader, bound);
+}
+
+QFuture<QImage> onPool(std::function<QImage()> work)
 {
     auto promise = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path = std::move(path), bound] {
-        promise->addResult(decodeFile(path, bound));
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->addResult(work());
         promise->finish();
     });
     return future;
@@ -54,7 +75,14 @@ QCache<QString, QImage> &cache()
 
 QCoro::Task<QImage> decodeBounded(QString path, QSize bound)
 {
-    QFuture<QImage> future = decodeOnPool(std::move(path), bound);
+    QFuture<QImage> future = onPool([path = std::move(path), bound] { return decodeFile(path, bound); });
+    co_return co_await future;
+}
+
+QCoro::Task<QImage> decodeLimited(QString path, qint64 maxBytes, QSize bound)
+{
+    QFuture<QImage> future
+        = onPool([path = std::move(path), maxBytes, bound] { return decodeFileWithin(path, maxBytes, bound); });
     co_return co_await future;
 }
 

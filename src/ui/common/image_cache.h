@@ -18,6 +18,11 @@ inline constexpr QSize kDecodeBound {2048, 2048};
 // scaled down (never up) to fit within `bound`. A null image when the file
 // cannot be read or is no image.
 QCoro::Task<QImage> decodeBounded(QString path, QSize bound = kDecodeBound);
+// Like decodeBounded, for a file the user picked: at most `maxBytes` are
+// read, and a larger file gives a null image without being decoded. The
+// size is judged on the bytes read, so a file that grows after a size
+// check cannot slip past the limit.
+QCoro::Task<QImage> decodeLimited(QString path, qint64 maxBytes, QSize bound = kDecodeBound);
 
 // The image at `path` decoded within the bound: decoded once, then served
 // from memory until forgotten. A null image is not kept.

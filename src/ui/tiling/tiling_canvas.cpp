@@ -5,6 +5,7 @@
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 #include "ui/tiling/tiling_texts.h"
+#include "ui/tiling/window_motion.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -234,6 +235,9 @@ TilingCanvas::TilingCanvas(QWidget *parent)
     column->addStretch(1);
     m_empty->hide();
 
+    m_motionLayer = new detail::MotionLayer(m_viewport);
+    m_motionLayer->hide();
+
     m_scroll = new QVariantAnimation(this);
     m_scroll->setDuration(tiling::kAnimationMs);
     m_scroll->setEasingCurve(QEasingCurve::OutCubic);
@@ -300,6 +304,7 @@ TilingWindowFrame *TilingCanvas::ensureFrame(const QString &windowId)
     if (TilingWindowFrame *existing = m_frames.value(windowId))
         return existing;
     auto *frame = new TilingWindowFrame(windowId, m_state, this, m_viewport);
+    frame->setMotionLayer(m_motionLayer);
     ++m_bodiesBuilt;
     m_frames.insert(windowId, frame);
     if (m_bodyInputsSet)
@@ -352,6 +357,7 @@ void TilingCanvas::relayout()
 
     QSet<QString> wantedFrames;
     QSet<QString> wantedDividers;
+    QList<QPointer<TilingWindowFrame>> placedFrames;
     const auto frameLook = [&](int slot) {
         FrameLook look = m_lookTemplate;
         look.slot = slot;
@@ -375,6 +381,7 @@ void TilingCanvas::relayout()
             frame->setGeometry(rect);
         if (!frame->isVisible())
             frame->show();
+        placedFrames.append(frame);
     };
 
     if (empty) {
@@ -489,6 +496,14 @@ void TilingCanvas::relayout()
         it.value()->hide();
         it.value()->deleteLater();
         it = m_dividers.erase(it);
+    }
+    // Every window is in its new place: those that came from elsewhere set
+    // off from there, drawn over everything else until they arrive.
+    m_motionLayer->setGeometry(QRect(QPoint(0, 0), m_viewport->size()));
+    m_motionLayer->raise();
+    for (const QPointer<TilingWindowFrame> &frame : std::as_const(placedFrames)) {
+        if (frame)
+            frame->afterLayout();
     }
     if (m_dragCard && m_dragCard->isVisible())
         m_dragCard->raise();

@@ -23,6 +23,10 @@ class QVariantAnimation;
 
 namespace corvane {
 
+namespace detail {
+class MotionLayer;
+}
+
 // A divider between groups (across the chain) or between the two slots of
 // a group. Dragging it changes a ratio continuously and saves when the drag
 // ends; the arrow keys and the accessibility actions step it by 0.05.
@@ -97,6 +101,8 @@ public:
     void headerDragCancelled(const QString &windowId) override;
     // The card the pointer carries while a header is dragged.
     QWidget *dragCard() const { return m_dragCard; }
+    // Draws the windows while they move.
+    detail::MotionLayer *motionLayer() const { return m_motionLayer; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -134,6 +140,7 @@ private:
     QVariantAnimation *m_scroll;
     std::function<void()> m_scrollDone;
     QWidget *m_dragCard = nullptr;
+    detail::MotionLayer *m_motionLayer;
 };
 
 } // namespace corvane

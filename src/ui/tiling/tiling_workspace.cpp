@@ -8,6 +8,7 @@
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/tiling/tiling_texts.h"
 #include "ui/tiling/tool_bodies.h"
+#include "ui/tiling/window_motion.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -550,6 +551,11 @@ void TilingWorkspace::scrollChain(double offset, bool animate, std::function<voi
 void TilingWorkspace::stopChainScroll()
 {
     m_canvas->stopChainScroll();
+}
+
+bool TilingWorkspace::animationsDisabled() const
+{
+    return !tiling::animationsEnabled();
 }
 
 bool TilingWorkspace::windowBuilt(const QString &windowId) const

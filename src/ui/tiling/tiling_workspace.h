@@ -48,7 +48,7 @@ public:
     std::optional<ChainMetrics> chainMetrics() const override;
     void scrollChain(double offset, bool animate, std::function<void()> done) override;
     void stopChainScroll() override;
-    bool animationsDisabled() const override { return false; }
+    bool animationsDisabled() const override;
     bool windowBuilt(const QString &windowId) const override;
     void focusSlot(int slot) override;
     void focusWorkspace() override;

@@ -6,6 +6,7 @@
 #include "ui/common/view_parts.h"
 #include "ui/dialogs/stash_dialog.h"
 #include "ui/tiling/chain_geometry.h"
+#include "ui/tiling/scratchpad_windows.h"
 #include "ui/tiling/tiling_texts.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/dashboard_cards.h"
@@ -13,7 +14,6 @@
 #include "ui/views/graph_view.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -218,64 +218,6 @@ private:
     qint64 m_revision = 0;
 };
 
-// A plain text scratch pad; its text lives in the root state's memory.
-class NotesBody : public ToolBody {
-    Q_OBJECT
-
-public:
-    explicit NotesBody(const ToolBodyContext &context)
-        : ToolBody(context)
-    {
-        auto *column = bareColumn(this);
-        m_note = new QLabel(this);
-        m_note->setObjectName(QStringLiteral("notes-note"));
-        m_note->setWordWrap(true);
-        m_note->setContentsMargins(12, 12, 12, 12);
-        setTextRole(m_note, "caption");
-        column->addWidget(m_note);
-        m_field = new QPlainTextEdit(this);
-        m_field->setObjectName(QStringLiteral("notes-text"));
-        m_field->setFrameShape(QFrame::NoFrame);
-        m_field->setStyleSheet(
-            QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 12px; }"));
-        column->addWidget(m_field, 1);
-        connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
-            if (m_memory)
-                m_memory->noteText = m_field->toPlainText();
-        });
-    }
-
-    void setInputs(const DashboardInputs &inputs) override
-    {
-        const TilingOptions *tiling = tilingOf(inputs);
-        if (!m_memory && tiling && tiling->scratchpads) {
-            m_memory = tiling->scratchpads->memory(windowId());
-            m_field->setPlainText(m_memory->noteText);
-            const QPoint offset = m_memory->pageStorage.value(QStringLiteral("scratchpad-notes"));
-            m_field->verticalScrollBar()->setValue(offset.y());
-            const std::shared_ptr<ScratchpadMemory> memory = m_memory;
-            connect(m_field->verticalScrollBar(), &QScrollBar::valueChanged, this, [memory](int value) {
-                memory->pageStorage.insert(QStringLiteral("scratchpad-notes"), QPoint(0, value));
-            });
-        }
-        setTextIfChanged(m_note,
-            uiChoose(QStringLiteral("Временные заметки. Текст исчезнет при закрытии приложения."),
-                QStringLiteral("Тимчасові нотатки. Текст зникне після закриття застосунку."),
-                QStringLiteral("Temporary notes. Text is discarded when the app closes.")));
-        const QString hint = uiChoose(
-            QStringLiteral("Напишите заметку…"), QStringLiteral("Напишіть нотатку…"), QStringLiteral("Write a note…"));
-        if (m_field->placeholderText() != hint) {
-            m_field->setPlaceholderText(hint);
-            m_field->setAccessibleName(hint);
-        }
-    }
-
-private:
-    std::shared_ptr<ScratchpadMemory> m_memory;
-    QLabel *m_note;
-    QPlainTextEdit *m_field;
-};
-
 QString diffHint()
 {
     return uiChoose(QStringLiteral("Выберите изменённый файл или коммит в истории или графе."),
@@ -301,7 +243,8 @@ QHash<QString, ToolBodyMaker> buildMakers()
         [](const ToolBodyContext &c) { return new CardBody<TagsCard>(c, QStringLiteral("tags")); });
     makers.insert(QStringLiteral("graph"), [](const ToolBodyContext &c) { return new GraphBody(c); });
     makers.insert(QStringLiteral("stash"), [](const ToolBodyContext &c) { return new StashBody(c); });
-    makers.insert(QStringLiteral("notes"), [](const ToolBodyContext &c) { return new NotesBody(c); });
+    makers.insert(QStringLiteral("notes"), makeNotesWindow);
+    makers.insert(QStringLiteral("photo"), makePhotoWindow);
     makers.insert(QStringLiteral("diff"),
         [](const ToolBodyContext &c) { return new HintBody(c, QStringLiteral("difference"), diffHint); });
     return makers;

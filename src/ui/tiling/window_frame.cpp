@@ -8,6 +8,7 @@
 #include "ui/tiling/chain_geometry.h"
 #include "ui/tiling/tiling_texts.h"
 #include "ui/tiling/tool_bodies.h"
+#include "ui/tiling/window_motion.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/error_log.h"
 
@@ -273,6 +274,7 @@ TilingWindowFrame::TilingWindowFrame(
     connect(m_actions, &QToolButton::clicked, this, [this] { openActionMenu(); });
 
     m_preview = new DockPreview(this);
+    m_motion = new detail::TilingWindowMotion(this);
 
     if (m_state) {
         m_state->registerMotion(m_windowId, this,
@@ -381,17 +383,27 @@ void TilingWindowFrame::openActionMenu()
 
 void TilingWindowFrame::setMotion(quint64 generation, std::optional<QRect> initialRect)
 {
-    if (generation == m_motionGeneration)
-        return;
-    m_motionGeneration = generation;
-    m_motionFrom = initialRect;
+    m_motion->setGeneration(generation, initialRect);
+}
+
+void TilingWindowFrame::afterLayout()
+{
+    m_motion->afterLayout();
+}
+
+void TilingWindowFrame::setMotionLayer(detail::MotionLayer *layer)
+{
+    m_motion->setLayer(layer);
 }
 
 std::optional<QRect> TilingWindowFrame::visualRect() const
 {
-    if (!isVisible())
-        return std::nullopt;
-    return QRect(mapToGlobal(QPoint(0, 0)), size());
+    return m_motion->visualRect();
+}
+
+bool TilingWindowFrame::moving() const
+{
+    return m_motion->running();
 }
 
 void TilingWindowFrame::reportError(const QString &message)

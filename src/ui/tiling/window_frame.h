@@ -24,6 +24,10 @@ namespace corvane {
 class ElidedLabel;
 class TilingWorkspaceState;
 class ToolBody;
+namespace detail {
+class MotionLayer;
+class TilingWindowMotion;
+} // namespace detail
 
 // How a frame looks after a rebuild of the workspace.
 struct FrameLook {
@@ -99,8 +103,12 @@ public:
     // A new motion generation and where the window was drawn before the
     // change, if it was; window motion animates from there.
     void setMotion(quint64 generation, std::optional<QRect> initialRect);
+    // The canvas has placed the window: its motion, if any, starts here.
+    void afterLayout();
+    void setMotionLayer(detail::MotionLayer *layer);
     // Where the window is drawn right now, in global coordinates.
     std::optional<QRect> visualRect() const;
+    bool moving() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -114,8 +122,7 @@ private:
     QPointer<TilingWorkspaceState> m_state;
     FrameLook m_look;
     bool m_lookSet = false;
-    quint64 m_motionGeneration = 0;
-    std::optional<QRect> m_motionFrom;
+    detail::TilingWindowMotion *m_motion;
 
     WindowHeaderLabel *m_header;
     QToolButton *m_duplicate;

@@ -215,8 +215,9 @@ public:
         QApplication::sendEvent(widget, &event);
     }
     // Drags the header of `id` and lets go over `target` at `where` (a
-    // fraction of its width and height).
-    void dragHeader(const QString &id, QWidget *target, QPointF where)
+    // fraction of its width and height). Without `settleAfter` nothing else
+    // runs after the drop, so what it started is seen at its very beginning.
+    void dragHeader(const QString &id, QWidget *target, QPointF where, bool settleAfter = true)
     {
         QWidget *header = frame(id)->headerLabel();
         const QPoint start(10, header->height() / 2);
@@ -227,7 +228,8 @@ public:
         mouse(header, QEvent::MouseMove, there, Qt::LeftButton);
         settle();
         mouse(header, QEvent::MouseButtonRelease, there, Qt::NoButton);
-        settle();
+        if (settleAfter)
+            settle();
     }
 
     // The visible confirmation dialog, once it shows.
