@@ -153,12 +153,11 @@ TEST(WorkspaceOperations, AConflictEditorStaysWhileItsSaveRuns)
 {
     WorkspaceFixture f;
     f.state()->open(QStringLiteral("conflicts"));
-    f.conflictSaving = true;
-    f.push();
+    const std::shared_ptr<ConflictDraft> draft = f.conflictDrafts->obtain(f.repo.path(), QStringLiteral("a.txt"));
+    draft->busy = true;
     f.state()->closeWindow(0);
     EXPECT_TRUE(f.layout.contains(QStringLiteral("conflicts")));
-    f.conflictSaving = false;
-    f.push();
+    draft->busy = false;
     f.state()->closeWindow(0);
     EXPECT_FALSE(f.layout.contains(QStringLiteral("conflicts")));
 }
