@@ -1,5 +1,7 @@
 #include "ui/conflicts/conflict_drafts.h"
 
+#include "ui/conflicts/conflict_draft.h"
+
 #include <QTimer>
 
 namespace corvane {

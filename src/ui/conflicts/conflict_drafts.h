@@ -4,8 +4,6 @@
 // (repository, file): unsaved work in a conflict editor window outlives the
 // window and a change of repository.
 
-#include "ui/conflicts/conflict_draft.h"
-
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -13,6 +11,8 @@
 #include <memory>
 
 namespace corvane {
+
+class ConflictDraft;
 
 class ConflictDrafts {
 public:

@@ -11,6 +11,7 @@
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
+#include "ui/conflicts/conflict_draft.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/tiling/tiling_area.h"
 #include "ui/tiling/tiling_workspace.h"
