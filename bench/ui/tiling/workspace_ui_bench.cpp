@@ -16,6 +16,7 @@
 
 #include "bench/support/big_repository.h"
 #include "bench/support/run_task.h"
+#include "bench/support/stall_meter.h"
 #include "core/git/git_service.h"
 #include "ui/common/theme.h"
 #include "ui/tiling/tiling_area.h"
@@ -217,30 +218,6 @@ TilingLayout layoutWithChanges()
     return layout;
 }
 
-// The longest time the event loop could not run while the dashboard
-// switches mode and paints, measured by a 2 ms heartbeat.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_tick.start();
-        m_heartbeat.setInterval(2);
-        QObject::connect(&m_heartbeat, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_tick.restart()); });
-        m_heartbeat.start();
-    }
-    void reset()
-    {
-        m_tick.restart();
-        m_longest = 0;
-    }
-    qint64 longest() const { return std::max(m_longest, m_tick.elapsed()); }
-
-private:
-    QElapsedTimer m_tick;
-    QTimer m_heartbeat;
-    qint64 m_longest = 0;
-};
-
 void ModeSwitchOnHugeRepository(benchmark::State &state)
 {
     QString path = qEnvironmentVariable("CORVANE_BENCH_REPO");
@@ -274,7 +251,7 @@ void ModeSwitchOnHugeRepository(benchmark::State &state)
     host.show();
     settle();
 
-    StallMeter meter;
+    bench::StallMeter meter;
     qint64 longest = 0;
     bool toTiling = true;
     for (auto _ : state) {

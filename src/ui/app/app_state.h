@@ -4,6 +4,7 @@
 #include "core/app/settings_file.h"
 #include "core/git/git_service.h"
 #include "ui/app/flow_prompts.h"
+#include "ui/conflicts/conflict_drafts.h"
 #include "ui/tiling/scratchpads.h"
 
 #include <QLocale>
@@ -201,6 +202,8 @@ public:
     TilingLayout *tilingLayout() { return &m_settings.tilingLayout; }
     // Notes and photo contents, kept for the whole run and never stored.
     const std::shared_ptr<ScratchpadMemories> &scratchpads() const { return m_scratchpads; }
+    // Unsaved work of the tiling conflict editors, per repository and file.
+    const std::shared_ptr<ConflictDrafts> &conflictDrafts() const { return m_conflictDrafts; }
     // A tool's git action behind the busy flag, without status line or
     // reload: the tool shows the result itself. While another command runs
     // it answers at once with exit code 1 and "busy".
@@ -278,6 +281,7 @@ private:
     std::optional<QString> m_commitGraphOffer;
     QSet<QString> m_commitGraphOffered;
     std::shared_ptr<ScratchpadMemories> m_scratchpads = std::make_shared<ScratchpadMemories>();
+    std::shared_ptr<ConflictDrafts> m_conflictDrafts = std::make_shared<ConflictDrafts>();
 };
 
 } // namespace corvane

@@ -83,6 +83,7 @@ std::shared_ptr<const TilingOptions> tilingOptionsOf(AppState *s)
     tiling->layout = s->tilingLayout();
     tiling->appearance = s->settings().tilingAppearance;
     tiling->scratchpads = s->scratchpads();
+    tiling->conflictDrafts = s->conflictDrafts();
     tiling->runExclusive = [state](ExclusiveAction action) { return runExclusiveOn(state, std::move(action)); };
     tiling->commitDraft = [state](QString message) { return commitDraftOn(state, std::move(message)); };
     tiling->errorCount = s->errorCount();

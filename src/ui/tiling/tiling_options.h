@@ -10,6 +10,7 @@
 #include "core/tiling/tiling_appearance.h"
 #include "core/tiling/tiling_layout.h"
 #include "core/tiling/tiling_shortcuts.h"
+#include "ui/conflicts/conflict_drafts.h"
 #include "ui/dialogs/stash_dialog.h"
 #include "ui/tiling/scratchpads.h"
 
@@ -38,11 +39,10 @@ struct TilingOptions {
     TilingAppearance appearance;
     // Notes and photo contents, kept by the root state for the whole run.
     std::shared_ptr<ScratchpadMemories> scratchpads;
-    // The conflict drafts the root state keeps: whether one is being saved
-    // (a conflict editor then refuses to close), and dropping those of a
-    // repository that were saved once the repository has reloaded.
-    std::function<bool()> conflictSaveRunning;
-    std::function<void(const QString &repositoryPath)> dropResolvedConflictDrafts;
+    // The conflict drafts the root state keeps for the whole run. A conflict
+    // editor refuses to close while one is being saved; those of a repository
+    // that were saved go once the repository has reloaded.
+    std::shared_ptr<ConflictDrafts> conflictDrafts;
     // Runs a git action behind the busy flag; answers exit code 1 and "busy"
     // at once while another command runs.
     std::function<QCoro::Task<GitResult>(ExclusiveAction)> runExclusive;

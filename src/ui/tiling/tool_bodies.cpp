@@ -8,11 +8,14 @@
 #include "ui/tiling/chain_geometry.h"
 #include "ui/tiling/scratchpad_windows.h"
 #include "ui/tiling/tiling_texts.h"
+#include "ui/tiling/tool_bodies_parts.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/dashboard_cards.h"
 #include "ui/views/error_log.h"
 #include "ui/views/graph_view.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -75,7 +78,8 @@ private:
 
 // The changes card. The window "changes" edits the root state's commit
 // message, like the classic dashboard; any further changes window keeps its
-// own message and commits it itself.
+// own message and commits it itself. Opening a change shows it in a diff
+// window; a conflicted file, opened or staged, goes to the conflict editor.
 class ChangesBody : public ToolBody {
     Q_OBJECT
 
@@ -85,40 +89,78 @@ public:
     {
         m_card = new ChangesCard;
         bareColumn(this)->addWidget(new ScrollingPane(m_card, context.memory, QStringLiteral("changes"), this));
+        // Ctrl+Enter (and Meta+Enter) commit this window's message from
+        // anywhere in the window, ahead of the main window's shortcut for the
+        // root message and of whatever the focused control does with Enter.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || !isAncestorOf(widget) || !isCommitChord(*static_cast<QKeyEvent *>(event)))
+            return false;
+        event->accept();
+        if (type == QEvent::KeyPress)
+            commit();
+        return true;
     }
 
     void setInputs(const DashboardInputs &inputs) override
     {
         m_inputs = inputs;
         DashboardInputs own = inputs;
-        if (windowId() != QLatin1String("changes")) {
+        const QPointer<TilingWorkspaceState> state = m_context.state;
+        const std::function<void(const GitChange &, bool)> toggle = inputs.onToggleStage;
+        own.onToggleStage = [state, toggle](const GitChange &change, bool stage) {
+            if (stage && change.conflicted()) {
+                if (state)
+                    state->selectFile(change);
+                return;
+            }
+            invoke(toggle, change, stage);
+        };
+        own.onOpenDiff = [state](const GitChange &change) {
+            if (state)
+                state->selectFile(change);
+        };
+        if (!ownsRootMessage()) {
             const std::shared_ptr<PaneMemory> memory = m_context.memory;
             own.commitMessage = *memory->commitMessage;
             own.onCommitMessageEdited = [memory](QString text) { *memory->commitMessage = std::move(text); };
-            own.onCommit = [this] { commitPane(); };
+            const QString id = windowId();
+            own.onCommit = [state, id] {
+                if (state)
+                    state->commitPane(id);
+            };
         }
         m_card->setInputs(own);
     }
 
     bool focusCommitMessage() override { return m_card->focusCommitMessage(); }
 
+protected:
+    void paneChanged() override { setInputs(m_inputs); }
+
 private:
-    // Commits this window's own message; text typed meanwhile stays.
-    QCoro::Task<void> commitPane()
+    static bool isCommitChord(const QKeyEvent &event)
     {
-        QPointer<ChangesBody> self(this);
-        const TilingOptions *tiling = tilingOf(m_inputs);
-        if (!tiling || !tiling->commitDraft)
-            co_return;
-        const std::shared_ptr<PaneMemory> memory = m_context.memory;
-        const QString message = memory->commitMessage->trimmed();
-        auto commitDraft = tiling->commitDraft;
-        const bool committed = co_await commitDraft(message);
-        if (!committed || memory->commitMessage->trimmed() != message)
-            co_return;
-        memory->commitMessage->clear();
-        if (self)
-            self->setInputs(self->m_inputs);
+        const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+        return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+            && (modifiers == Qt::ControlModifier || modifiers == Qt::MetaModifier);
+    }
+
+    bool ownsRootMessage() const { return windowId() == QLatin1String("changes"); }
+
+    // The same checks as the commit button: something staged, a message,
+    // nothing running.
+    void commit()
+    {
+        if (m_card->canCommit())
+            Q_EMIT m_card->commitMessageField()->returnPressed();
     }
 
     ChangesCard *m_card;
@@ -202,6 +244,11 @@ public:
             options.embedded = true;
             options.refreshRevision = m_revision;
             options.reportError = [this](const QString &message) { reportToolError(this, message); };
+            const QPointer<TilingWorkspaceState> state = m_context.state;
+            options.viewHandler = [state](const GitStash &stash) {
+                if (state)
+                    state->showStash(stash);
+            };
             m_view = new StashView(std::move(options), this);
             layout()->addWidget(m_view);
         }
@@ -218,12 +265,6 @@ private:
     qint64 m_revision = 0;
 };
 
-QString diffHint()
-{
-    return uiChoose(QStringLiteral("Выберите изменённый файл или коммит в истории или графе."),
-        QStringLiteral("Виберіть змінений файл або коміт в історії чи графі."),
-        QStringLiteral("Select a changed file or a commit in history or the graph."));
-}
 
 QHash<QString, ToolBodyMaker> buildMakers()
 {
@@ -245,8 +286,9 @@ QHash<QString, ToolBodyMaker> buildMakers()
     makers.insert(QStringLiteral("stash"), [](const ToolBodyContext &c) { return new StashBody(c); });
     makers.insert(QStringLiteral("notes"), makeNotesWindow);
     makers.insert(QStringLiteral("photo"), makePhotoWindow);
-    makers.insert(QStringLiteral("diff"),
-        [](const ToolBodyContext &c) { return new HintBody(c, QStringLiteral("difference"), diffHint); });
+    makers.insert(QStringLiteral("history"), makeHistoryBody);
+    makers.insert(QStringLiteral("diff"), makeDiffBody);
+    makers.insert(QStringLiteral("conflicts"), makeConflictsBody);
     return makers;
 }
 
@@ -257,6 +299,12 @@ ToolBody::ToolBody(ToolBodyContext context, QWidget *parent)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("tool-body"));
+    if (TilingWorkspaceState *workspace = m_context.state.data()) {
+        connect(workspace, &TilingWorkspaceState::paneChanged, this, [this](const QString &id) {
+            if (id == windowId())
+                paneChanged();
+        });
+    }
 }
 
 const QHash<QString, ToolBodyMaker> &toolBodyMakers()

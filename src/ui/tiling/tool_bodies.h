@@ -41,6 +41,11 @@ public:
     const QString &windowId() const { return m_context.windowId; }
 
 protected:
+    // The window's memory changed outside the body (a selection made in
+    // another window, a load that ended).
+    virtual void paneChanged() { }
+    TilingWorkspaceState *state() const { return m_context.state.data(); }
+
     ToolBodyContext m_context;
 };
 

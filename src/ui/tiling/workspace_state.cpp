@@ -1,11 +1,13 @@
 #include "ui/tiling/workspace_state.h"
 
 #include "ui/common/ui_text.h"
+#include "ui/views/diff_view.h"
 
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace corvane {
 
@@ -26,6 +28,36 @@ std::optional<int> nearestOccupied(const TilingLayout &layout, int slot)
             best = candidate;
     }
     return best;
+}
+
+// Waits for a pane's load and keeps its outcome in `load`, so that no
+// failure escapes unhandled; then tells the pane, while the state exists.
+template <typename T>
+QCoro::Task<void> settleLoad(
+    QPointer<TilingWorkspaceState> state, QString windowId, std::shared_ptr<PaneLoad<T>> load, QCoro::Task<T> task)
+{
+    try {
+        load->value = co_await std::move(task);
+    } catch (...) {
+        load->error = loadErrorText(caughtFailureText(std::current_exception()));
+    }
+    load->finished = true;
+    // Told from the event loop: a load that ends without waiting must not
+    // call back before its starter has stored it.
+    if (state) {
+        QTimer::singleShot(0, state.data(), [state, windowId] {
+            if (state)
+                state->notifyPane(windowId);
+        });
+    }
+}
+
+template <typename T>
+std::shared_ptr<PaneLoad<T>> trackLoad(TilingWorkspaceState *state, const QString &windowId, QCoro::Task<T> task)
+{
+    auto load = std::make_shared<PaneLoad<T>>();
+    settleLoad<T>(QPointer<TilingWorkspaceState>(state), windowId, load, std::move(task));
+    return load;
 }
 
 } // namespace
@@ -166,10 +198,8 @@ std::shared_ptr<PaneMemory> TilingWorkspaceState::memory(const QString &windowId
 
 void TilingWorkspaceState::repositoryReloaded(const RepositorySnapshot &snapshot)
 {
-    if (const TilingOptions *tiling = options(); tiling && tiling->dropResolvedConflictDrafts) {
-        auto drop = tiling->dropResolvedConflictDrafts;
-        drop(snapshot.path);
-    }
+    if (const TilingOptions *tiling = options(); tiling && tiling->conflictDrafts)
+        tiling->conflictDrafts->dropResolved(snapshot.path);
     for (const std::shared_ptr<PaneMemory> &memory : std::as_const(m_paneMemories)) {
         memory->release();
         if (!memory->selectedChange)
@@ -266,7 +296,7 @@ void TilingWorkspaceState::closeWindow(int slot)
         // A conflict save writes the file and stages it; its window stays
         // until the save has finished.
         const TilingOptions *tiling = options();
-        if (tiling && tiling->conflictSaveRunning && tiling->conflictSaveRunning())
+        if (tiling && tiling->conflictDrafts && tiling->conflictDrafts->anyBusy())
             return;
     }
     change([&] {
@@ -643,6 +673,148 @@ void TilingWorkspaceState::focusDraft()
         if (self && self->m_view)
             self->m_view->focusCommitMessage(id);
     });
+}
+
+// --- what one window shows in another ----------------------------------------
+
+QString TilingWorkspaceState::openDiffWindow()
+{
+    return layout().at(open(QStringLiteral("diff")));
+}
+
+void TilingWorkspaceState::selectFile(const GitChange &change, const std::optional<QString> &target)
+{
+    if (change.conflicted()) {
+        const QString id = layout().at(open(QStringLiteral("conflicts")));
+        if (id.isEmpty())
+            return;
+        memory(id)->conflictPath = change.path;
+        notifyPane(id);
+        return;
+    }
+    QString id;
+    if (target && layout().contains(*target))
+        id = *target;
+    else if (!target)
+        id = openDiffWindow();
+    if (id.isEmpty())
+        return;
+    const std::shared_ptr<PaneMemory> pane = memory(id);
+    pane->selectedChange = change;
+    pane->selectedCommit.reset();
+    pane->selectedStash.reset();
+    pane->stashPatchFuture.reset();
+    pane->diffFuture.reset();
+    startDiff(id);
+    notifyPane(id);
+}
+
+void TilingWorkspaceState::selectCommit(const GitCommit &commit)
+{
+    const QString id = openDiffWindow();
+    if (id.isEmpty())
+        return;
+    const std::shared_ptr<PaneMemory> pane = memory(id);
+    pane->selectedCommit = commit;
+    pane->commitFile.reset();
+    pane->commitParent = 0;
+    pane->selectedStash.reset();
+    pane->stashPatchFuture.reset();
+    pane->selectedChange.reset();
+    pane->diffFuture.reset();
+    notifyPane(id);
+}
+
+void TilingWorkspaceState::showStash(const GitStash &stash)
+{
+    const QString id = openDiffWindow();
+    if (id.isEmpty())
+        return;
+    const std::shared_ptr<PaneMemory> pane = memory(id);
+    pane->selectedCommit.reset();
+    pane->selectedChange.reset();
+    pane->diffFuture.reset();
+    pane->selectedStash = stash;
+    pane->stashTitle = stash.description;
+    pane->stashPatchFuture.reset();
+    startStashPatch(id);
+    notifyPane(id);
+}
+
+QCoro::Task<void> TilingWorkspaceState::commitPane(QString windowId)
+{
+    QPointer<TilingWorkspaceState> self(this);
+    const TilingOptions *tiling = options();
+    if (!tiling || !tiling->commitDraft)
+        co_return;
+    const std::shared_ptr<PaneMemory> pane = memory(windowId);
+    const QString message = pane->commitMessage->trimmed();
+    auto commitDraft = tiling->commitDraft;
+    const bool committed = co_await commitDraft(message);
+    if (!self || !committed)
+        co_return;
+    // Text typed while the commit ran is a new message: it stays.
+    if (pane->commitMessage->trimmed() != message)
+        co_return;
+    pane->commitMessage->clear();
+    notifyPane(windowId);
+}
+
+QCoro::Task<QList<GitCommit>> TilingWorkspaceState::loadPaneHistory(
+    std::shared_ptr<PaneMemory> memory, QList<GitCommit> prefix) const
+{
+    // Everything the pages need is copied: the memory outlives the state
+    // while a load runs, and nothing else is touched after a wait.
+    const TilingOptions *tiling = options();
+    const std::shared_ptr<GitService> git = tiling ? tiling->git : nullptr;
+    const QString path = m_inputs.snapshot ? m_inputs.snapshot->path : QString();
+    if (!git || path.isEmpty())
+        throw std::runtime_error("theCommandFailed");
+    const quint64 generation = ++memory->loadGeneration;
+    QList<GitCommit> commits = std::move(prefix);
+    while (commits.size() < memory->historyLimit) {
+        const qint64 skip = commits.size();
+        const QList<GitCommit> page = co_await git->loadHistory(path, PaneMemory::kHistoryPage, skip);
+        commits.append(page);
+        if (memory->loadGeneration == generation)
+            memory->historyHasMore = page.size() == PaneMemory::kHistoryPage;
+        if (page.size() < PaneMemory::kHistoryPage)
+            break;
+    }
+    co_return commits;
+}
+
+void TilingWorkspaceState::startHistory(const QString &windowId, QList<GitCommit> prefix)
+{
+    const std::shared_ptr<PaneMemory> pane = memory(windowId);
+    pane->historyFuture = trackLoad(this, windowId, loadPaneHistory(pane, std::move(prefix)));
+}
+
+void TilingWorkspaceState::loadMoreHistory(const QString &windowId, QList<GitCommit> shown)
+{
+    const std::shared_ptr<PaneMemory> pane = memory(windowId);
+    pane->historyLimit = int(shown.size()) + PaneMemory::kHistoryPage;
+    startHistory(windowId, std::move(shown));
+    notifyPane(windowId);
+}
+
+void TilingWorkspaceState::startDiff(const QString &windowId)
+{
+    const std::shared_ptr<PaneMemory> pane = memory(windowId);
+    const TilingOptions *tiling = options();
+    if (!pane->selectedChange || !tiling || !tiling->git || !m_inputs.snapshot)
+        return;
+    pane->diffFuture = trackLoad(this, windowId, tiling->git->diffFile(m_inputs.snapshot->path, *pane->selectedChange));
+}
+
+void TilingWorkspaceState::startStashPatch(const QString &windowId)
+{
+    const std::shared_ptr<PaneMemory> pane = memory(windowId);
+    const TilingOptions *tiling = options();
+    if (!pane->selectedStash || !tiling || !tiling->git || !m_inputs.snapshot)
+        return;
+    pane->stashPatchFuture
+        = trackLoad(this, windowId, tiling->git->stashDiff(m_inputs.snapshot->path, *pane->selectedStash));
 }
 
 // --- from the canvas ------------------------------------------------------------

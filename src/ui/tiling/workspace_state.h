@@ -155,6 +155,33 @@ public:
     // Opens or focuses the changes window and focuses its commit message.
     void focusDraft();
 
+    // --- what one window shows in another -------------------------------
+    // Shows a change in the diff window `target`, or in the diff window used
+    // last (opening one when there is none); a conflicted change opens the
+    // conflict editor on its file instead.
+    void selectFile(const GitChange &change, const std::optional<QString> &target = std::nullopt);
+    // Shows a commit in the diff window used last.
+    void selectCommit(const GitCommit &commit);
+    // Shows a stash's patch in the diff window used last.
+    void showStash(const GitStash &stash);
+    // Commits the own message of a second (or later) changes window and
+    // clears it, unless the user has typed something else meanwhile.
+    QCoro::Task<void> commitPane(QString windowId);
+    // Loads history pages of 100 after `prefix` until the memory's
+    // `historyLimit` is reached or a page comes back short. Only the newest
+    // load of the memory sets `historyHasMore`.
+    QCoro::Task<QList<GitCommit>> loadPaneHistory(
+        std::shared_ptr<PaneMemory> memory, QList<GitCommit> prefix = {}) const;
+    // The loads a pane starts when it is built without one; each tells
+    // `paneChanged` when it ends.
+    void startHistory(const QString &windowId, QList<GitCommit> prefix = {});
+    void startDiff(const QString &windowId);
+    void startStashPatch(const QString &windowId);
+    // "Load more": 100 more commits than `shown`, keeping those.
+    void loadMoreHistory(const QString &windowId, QList<GitCommit> shown);
+    // A pane's memory changed outside its own view.
+    void notifyPane(const QString &windowId) { Q_EMIT paneChanged(windowId); }
+
     // --- from the canvas ------------------------------------------------
     // A pointer press inside the window of `slot`.
     void pointerPressed(int slot);
@@ -177,6 +204,8 @@ public:
 Q_SIGNALS:
     // The view rebuilds from the state.
     void changed();
+    // What the window `windowId` shows changed (a selection, a finished load).
+    void paneChanged(const QString &windowId);
 
 private:
     void captureMotion();
@@ -189,6 +218,8 @@ private:
     void afterNextFrame(std::function<void()> work);
     QCoro::Task<bool> ask(WorkspaceQuestion question);
     void saveSettings();
+    // The diff window used last (opened when there is none).
+    QString openDiffWindow();
 
     DashboardInputs m_inputs;
     WorkspaceView *m_view = nullptr;

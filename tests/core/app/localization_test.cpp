@@ -512,6 +512,7 @@ const char *const kKnownKeys[] = {
     "couldNotLoadHistory",
     "couldNotLoadResults",
     "couldNotLoadTheFileDiff",
+    "couldNotOpenPhoto",
     "couldNotOpenTheFolderPicker",
     "couldNotReachTheServiceCheckYourInternet",
     "couldNotSaveTheBackgroundImage",
@@ -618,6 +619,7 @@ const char *const kKnownKeys[] = {
     "patchTruncated",
     "popStash",
     "popStashWarning",
+    "photoUnavailable",
     "previewLimitedTo1000Lines",
     "previewRepositoryFiles",
     "privacyPolicy",
@@ -737,12 +739,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 284);
+    EXPECT_EQ(keys.size(), 286);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 284);
+    EXPECT_EQ(known.size(), 286);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -774,7 +776,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         if (!unindexed.contains(fromView(entry.key)))
             add(fromView(entry.russian), fromView(entry.key));
     }
-    EXPECT_EQ(index.size(), 260);
+    EXPECT_EQ(index.size(), 262);
     qsizetype older = 0;
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         EXPECT_TRUE(keys.contains(it.value()));

@@ -4,10 +4,10 @@
 
 #include "ui_helpers.h"
 
-#include "core/tiling/key_scheme.h"
 #include "ui/tiling/error_toast.h"
 
-#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -34,26 +34,6 @@ struct TilingStart : CommittedRepo {
         ui.waitIdle();
     }
 };
-
-// A key as the platform reports it: with the scan code of where it sits,
-// which is how Right Alt is told from Left Alt.
-void sendKey(QEvent::Type type, int qtKey, keys::PhysicalKey place, const QString &text = {})
-{
-    QWidget *target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent event(type, qtKey, Qt::NoModifier, keys::scanCodeOf(place).value_or(0), 0, 0, text);
-    QApplication::sendEvent(target, &event);
-}
-
-// Right Alt held while `letter` is tapped.
-void rightAltAnd(char letter)
-{
-    const int qtLetter = Qt::Key_A + (letter - 'a');
-    sendKey(QEvent::KeyPress, Qt::Key_AltGr, keys::physical::AltRight);
-    sendKey(QEvent::KeyPress, qtLetter, keys::physical::letter(letter));
-    sendKey(QEvent::KeyRelease, qtLetter, keys::physical::letter(letter));
-    sendKey(QEvent::KeyRelease, Qt::Key_AltGr, keys::physical::AltRight);
-}
 
 int visibleToasts(UiDriver &ui)
 {
@@ -166,4 +146,47 @@ TEST(TilingWindow, ToolbarCommandsRunTheRootStatesFlows)
 
     ui.click(QStringLiteral("toolbar-errorLog"));
     ASSERT_NE(ui.waitForDialog(QStringLiteral("recent-error-dialog")), nullptr);
+}
+
+TEST(TilingWindow, ASecondChangesWindowCommitsItsOwnMessageAndKeepsTextTypedMeanwhile)
+{
+    TilingStart start;
+    UiDriver &ui = start.ui;
+    TempRepo &repo = start.repo;
+    rightAltAnd('i');
+    ASSERT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("tiling-window-changes")) != nullptr; }));
+    QWidget *first = ui.find(QStringLiteral("tiling-window-changes"));
+    QTest::mouseClick(first->findChild<QToolButton *>(QStringLiteral("window-duplicate")), Qt::LeftButton);
+    QWidget *second = nullptr;
+    ASSERT_TRUE(ui.waitFor([&] { return (second = ui.find(QStringLiteral("tiling-window-changes#1"))) != nullptr; }));
+    ui.state().setCommitMessage(QStringLiteral("root draft"));
+
+    struct Round {
+        QString message;
+        QString typedMeanwhile;
+        QString left; // in the field once the commit is made
+    };
+    const Round rounds[] = {
+        {QStringLiteral("Second window commit"), QString(), QString()},
+        {QStringLiteral("Another commit"), QStringLiteral(" and more"), QStringLiteral("Another commit and more")},
+    };
+    for (const Round &round : rounds) {
+        SCOPED_TRACE(round.message.toStdString());
+        repo.write(round.message + QStringLiteral(".txt"), "x\n").addAll();
+        ui.press(Qt::CTRL | Qt::Key_R);
+        ui.waitIdle();
+        auto *field = second->findChild<QLineEdit *>(QStringLiteral("commit-message"));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, round.message);
+        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        // Typed while git runs.
+        QTest::keyClicks(field, round.typedMeanwhile);
+        ui.waitIdle();
+        EXPECT_EQ(repo.git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s")}).trimmed(),
+            round.message);
+        EXPECT_EQ(field->text(), round.left);
+        // The first window's message, the root state's, is not touched.
+        EXPECT_EQ(ui.state().commitMessage(), QStringLiteral("root draft"));
+    }
 }

@@ -5,7 +5,10 @@
 #include "ui/views/changes_list.h"
 #include "ui_driver.h"
 
+#include "core/tiling/key_scheme.h"
+
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace corvane::test {
@@ -48,6 +51,27 @@ inline QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A key as the platform reports it: with the scan code of where it sits,
+// which is how Right Alt is told from Left Alt. Without a focused widget the
+// active window gets it, as on a desktop.
+inline void sendKey(QEvent::Type type, int qtKey, keys::PhysicalKey place, const QString &text = {})
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent event(type, qtKey, Qt::NoModifier, keys::scanCodeOf(place).value_or(0), 0, 0, text);
+    QApplication::sendEvent(target, &event);
+}
+
+// Right Alt held while `letter` is tapped.
+inline void rightAltAnd(char letter)
+{
+    const int qtLetter = Qt::Key_A + (letter - 'a');
+    sendKey(QEvent::KeyPress, Qt::Key_AltGr, keys::physical::AltRight);
+    sendKey(QEvent::KeyPress, qtLetter, keys::physical::letter(letter));
+    sendKey(QEvent::KeyRelease, qtLetter, keys::physical::letter(letter));
+    sendKey(QEvent::KeyRelease, Qt::Key_AltGr, keys::physical::AltRight);
 }
 
 } // namespace corvane::test

@@ -11,6 +11,7 @@
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
+#include "ui/conflicts/conflict_draft.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/tiling/tiling_area.h"
 #include "ui/tiling/tiling_workspace.h"
@@ -90,7 +91,9 @@ public:
         options->pickRepository = [this] { log.append(QStringLiteral("open")); };
         options->showInit = [this] { log.append(QStringLiteral("init")); };
         options->showProjectSearch = [this] { log.append(QStringLiteral("search")); };
-        options->conflictSaveRunning = [this] { return conflictSaving; };
+        options->conflictDrafts = conflictDrafts;
+        // Conflict saves run as they are; the busy flag is the root's concern.
+        options->runExclusive = [](ExclusiveAction action) { return action(); };
         DashboardInputs inputs;
         inputs.tiling = options;
         inputs.snapshot = snapshot;
@@ -100,6 +103,9 @@ public:
         const auto record
             = [this](const char *name) { return [this, name] { log.append(QString::fromLatin1(name)); }; };
         inputs.onRefresh = record("refresh");
+        inputs.onToggleStage = [this](const GitChange &change, bool stage) {
+            log.append((stage ? "stage " : "unstage ") + change.path);
+        };
         inputs.onClone = record("clone");
         inputs.onNewBranch = record("newBranch");
         inputs.onPull = record("pull");
@@ -267,7 +273,7 @@ public:
     std::shared_ptr<ScratchpadMemories> scratchpads;
     int errorCount = 0;
     bool busy = false;
-    bool conflictSaving = false;
+    std::shared_ptr<ConflictDrafts> conflictDrafts = std::make_shared<ConflictDrafts>();
     QString commitMessage;
     int saves = 0;
     QStringList log;

@@ -153,12 +153,11 @@ TEST(WorkspaceOperations, AConflictEditorStaysWhileItsSaveRuns)
 {
     WorkspaceFixture f;
     f.state()->open(QStringLiteral("conflicts"));
-    f.conflictSaving = true;
-    f.push();
+    const std::shared_ptr<ConflictDraft> draft = f.conflictDrafts->obtain(f.repo.path(), QStringLiteral("a.txt"));
+    draft->busy = true;
     f.state()->closeWindow(0);
     EXPECT_TRUE(f.layout.contains(QStringLiteral("conflicts")));
-    f.conflictSaving = false;
-    f.push();
+    draft->busy = false;
     f.state()->closeWindow(0);
     EXPECT_FALSE(f.layout.contains(QStringLiteral("conflicts")));
 }
@@ -273,6 +272,7 @@ TEST(WorkspaceOperations, PaneMemoryFollowsReloadsAndKeepsDraftsOfClosedWindows)
     memory->selectedChange = changeOf(QStringLiteral("a.txt"));
     ASSERT_TRUE(memory->selectedChange);
     memory->diffFuture = std::make_shared<PaneLoad<GitFileDiff>>();
+    const std::shared_ptr<PaneLoad<GitFileDiff>> before = memory->diffFuture;
     const quint64 generation = memory->loadGeneration;
 
     // The file is staged: the selection follows its new status.
@@ -280,7 +280,8 @@ TEST(WorkspaceOperations, PaneMemoryFollowsReloadsAndKeepsDraftsOfClosedWindows)
     f.reload();
     ASSERT_TRUE(memory->selectedChange);
     EXPECT_EQ(memory->selectedChange->status, QStringLiteral("M "));
-    EXPECT_EQ(memory->diffFuture, nullptr);
+    // The old load is dropped; the window, on screen, starts its own again.
+    EXPECT_NE(memory->diffFuture, before);
     EXPECT_GT(memory->loadGeneration, generation);
 
     // Committed: no change of that path is left, the diff shows its hint.
