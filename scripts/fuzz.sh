@@ -28,11 +28,15 @@ while (($# > 0)); do
   esac
 done
 
-CORVANE_WITH_FUZZ=1 "$here/scripts/setup.sh"
-# Only the fuzz programs: the window and the tests are not fuzzed.
-fuzz_targets="$(find "$here/fuzz" -name '*_fuzz.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort | tr '\n' ' ')"
-CORVANE_BUILD_TARGETS="$fuzz_targets" "$here/scripts/build.sh" "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_FUZZ=ON
+# CORVANE_FUZZ_NO_BUILD=1 runs the programs already built (a second
+# campaign beside a first one need not queue for the build lock).
+if [[ -z "${CORVANE_FUZZ_NO_BUILD:-}" ]]; then
+  CORVANE_WITH_FUZZ=1 "$here/scripts/setup.sh"
+  # Only the fuzz programs: the window and the tests are not fuzzed.
+  fuzz_targets="$(find "$here/fuzz" -name '*_fuzz.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort | tr '\n' ' ')"
+  CORVANE_BUILD_TARGETS="$fuzz_targets" "$here/scripts/build.sh" "$build" -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_FUZZ=ON
+fi
 
 if ((${#targets[@]} == 0)); then
   for program in "$build"/fuzz/*_fuzz; do
