@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds Corvane. Usage: scripts/build.sh [build-dir] [extra cmake args...]
+# CORVANE_BUILD_TARGETS="a b" builds only those targets.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
@@ -19,4 +20,6 @@ if [[ ! -f "$build/build.ninja" ]]; then
 elif (($# > 0)); then
   cmake "$build" "$@"
 fi
-cmake --build "$build" -j "$jobs"
+targets=()
+for target in ${CORVANE_BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" -j "$jobs" "${targets[@]}"
