@@ -294,6 +294,11 @@ QHash<QString, ToolBodyMaker> buildMakers()
 
 } // namespace
 
+TilingWorkspaceState *ToolBody::state() const
+{
+    return m_context.state.data();
+}
+
 ToolBody::ToolBody(ToolBodyContext context, QWidget *parent)
     : QWidget(parent)
     , m_context(std::move(context))

@@ -44,7 +44,7 @@ protected:
     // The window's memory changed outside the body (a selection made in
     // another window, a load that ended).
     virtual void paneChanged() { }
-    TilingWorkspaceState *state() const { return m_context.state.data(); }
+    TilingWorkspaceState *state() const;
 
     ToolBodyContext m_context;
 };
