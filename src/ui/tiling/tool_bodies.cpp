@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -265,7 +265,6 @@ private:
     std::shared_ptr<const RepositorySnapshot> m_shown;
     qint64 m_revision = 0;
 };
-
 
 QHash<QString, ToolBodyMaker> buildMakers()
 {
