@@ -514,7 +514,11 @@ void TilingCanvas::setOffset(double offset)
     if (!m_state)
         return;
     const double clamped = std::clamp(offset, 0.0, m_geometry.maxOffset());
-    if (std::abs(clamped - m_offset) < 0.01 && std::abs(clamped - m_state->chainScroll(m_rows)) < 0.01)
+    // Only an offset that is already exactly in place is skipped: a pan
+    // whose last step lands a hair short of its end must still reach it, or
+    // the window it scrolled out of view keeps a sliver on screen and stays
+    // built.
+    if (clamped == m_offset && clamped == m_state->chainScroll(m_rows))
         return;
     m_state->setChainScroll(m_rows, clamped);
     relayout();
