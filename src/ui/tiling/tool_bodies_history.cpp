@@ -6,6 +6,7 @@
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 #include "ui/dialogs/dialog_parts.h"
+#include "ui/tiling/error_toast.h"
 #include "ui/tiling/tool_bodies_parts.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/error_log.h"
@@ -22,7 +23,6 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -136,32 +136,6 @@ private:
     QString m_selected;
 };
 
-// At most `maxLines` lines of `text` wrapped to `width`, the last one cut
-// with an ellipsis when text is left over.
-QStringList wrappedLines(const QString &text, const QFont &font, int width, int maxLines)
-{
-    QStringList lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (lines.size() < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            const QString rest = text.mid(line.textStart());
-            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
-        } else {
-            lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-        }
-    }
-    layout.endLayout();
-    return lines;
-}
-
 // A commit: its subject on up to two lines and "hash · author" below it,
 // tinted when it is the selected commit. Every row has the same height, so
 // the view never measures the whole history.
@@ -210,7 +184,7 @@ public:
         int y = rect.top() + kPadY;
         painter->setPen(palette.color(QPalette::Text));
         painter->setFont(subject);
-        for (const QString &line : wrappedLines(index.data().toString(), subject, width, 2)) {
+        for (const QString &line : elideToLines(index.data().toString(), subject, width, 2).split(QLatin1Char('\n'))) {
             painter->drawText(
                 QRect(rect.left() + kPadX, y, width, subjectLine), Qt::AlignLeft | Qt::AlignVCenter, line);
             y += subjectLine;
