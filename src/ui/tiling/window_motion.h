@@ -49,6 +49,10 @@ namespace detail {
 
 class MotionLayer;
 
+// `sharp` blurred by a three-tap kernel along each axis with the spreads
+// given in logical pixels (0 leaves that axis sharp).
+QImage blurredPicture(const QImage &sharp, double sigmaX, double sigmaY);
+
 // The motion of one window. The workspace captures where each window is
 // drawn just before an animated change (through `visualRect`) and hands
 // the rectangle back with the next generation; after the canvas has laid
