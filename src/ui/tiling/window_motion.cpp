@@ -139,6 +139,15 @@ QPixmap blurred(const QImage &sharp, double sigmaX, double sigmaY)
     return QPixmap::fromImage(blurredPicture(sharp, sigmaX, sigmaY));
 }
 
+// The blur fades as the window settles: full, half, none (the picture's
+// index by the share of the way still `left`).
+int pictureIndex(double left)
+{
+    return left > 0.75 ? 2 : left > 0.25 ? 1 : 0;
+}
+
+constexpr int kHalfBlursPerFrame = 2;
+
 } // namespace
 
 // --- TilingWindowMotion ---------------------------------------------------------
@@ -252,16 +261,16 @@ void TilingWindowMotion::paint(QPainter &painter) const
     const QRectF target = drawnRect();
     if (target.isEmpty())
         return;
-    // The blur fades as the window settles: full, half, none.
-    const double left = 1 - progress();
-    const QPixmap &picture = m_pictures[left > 0.75 ? 2 : left > 0.25 ? 1 : 0];
-    if (picture.isNull())
+    const QPixmap *picture = &m_pictures[pictureIndex(1 - progress())];
+    if (picture->isNull()) // the half blur not made yet: the full one
+        picture = &m_pictures[2];
+    if (picture->isNull())
         return;
-    const QSizeF natural = picture.deviceIndependentSize();
+    const QSizeF natural = picture->deviceIndependentSize();
     if (std::abs(target.width() - natural.width()) < 0.5 && std::abs(target.height() - natural.height()) < 0.5)
-        painter.drawPixmap(target.topLeft().toPoint(), picture);
+        painter.drawPixmap(target.topLeft().toPoint(), *picture);
     else
-        painter.drawPixmap(target, picture, QRectF(picture.rect()));
+        painter.drawPixmap(target, *picture, QRectF(picture->rect()));
 }
 
 void TilingWindowMotion::start(const QRect &from, const QRect &to)
@@ -278,13 +287,23 @@ void TilingWindowMotion::start(const QRect &from, const QRect &to)
         * std::clamp(std::abs(travel.x()) / tiling::kMotionBlurScale, tiling::kMotionBlurMinFactor, 1.0);
     const double sigmaY = tiling::kMotionBlurStrength
         * std::clamp(std::abs(travel.y()) / tiling::kMotionBlurScale, tiling::kMotionBlurMinFactor, 1.0);
-    const QImage image = sharp.toImage();
-    m_pictures = {sharp, blurred(image, sigmaX / 2, sigmaY / 2), blurred(image, sigmaX, sigmaY)};
+    // The half blur is shown only a few frames later and made then (see
+    // the layer's paint), so the frame that starts the motion pays for one.
+    m_pictures = {sharp, QPixmap(), blurred(sharp.toImage(), sigmaX, sigmaY)};
+    m_halfBlur = {sigmaX / 2, sigmaY / 2};
     hideWindow();
     if (m_layer)
         m_layer->add(this);
     m_controller->start();
     tick();
+}
+
+bool TilingWindowMotion::makeHalfBlurIfDue()
+{
+    if (!m_pictures[1].isNull() || m_pictures[0].isNull() || pictureIndex(1 - progress()) != 1)
+        return false;
+    m_pictures[1] = blurred(m_pictures[0].toImage(), m_halfBlur.x(), m_halfBlur.y());
+    return true;
 }
 
 void TilingWindowMotion::jump()
@@ -376,6 +395,13 @@ void MotionLayer::paintEvent(QPaintEvent *)
 {
     if (m_motions.isEmpty())
         return;
+    // A few half blurs per frame: ten windows set off together would
+    // otherwise all make theirs in the same frame.
+    int budget = kHalfBlursPerFrame;
+    for (const QPointer<TilingWindowMotion> &motion : m_motions) {
+        if (budget > 0 && motion && motion->makeHalfBlurIfDue())
+            --budget;
+    }
     QPainter painter(this);
     paintMotions(painter);
 }

@@ -80,6 +80,9 @@ public:
     bool running() const;
     // The raw progress, 0 to 1 (1 when no motion runs).
     double progress() const;
+    // Makes the half-blurred picture once the motion is far enough to show
+    // it; false when it was not due or exists already.
+    bool makeHalfBlurIfDue();
     // Holds the running motion at `progress` (measuring a single frame).
     void seek(double progress);
 
@@ -106,6 +109,7 @@ private:
     bool m_pending = false;
     // The window's picture, sharp, half and fully blurred.
     std::array<QPixmap, 3> m_pictures;
+    QPointF m_halfBlur; // the half blur's spreads, until it is made
     QPointer<QGraphicsOpacityEffect> m_hidden;
     QRect m_lastDrawn;
 };
