@@ -218,7 +218,7 @@ TEST(WindowMotion, BlurredPictureMixesEachChannelWithItsNeighbours)
                 const auto channel = [&](int shift) { return int((seed >> shift) & 0xff) * alpha / 255; };
                 sharp.setPixel(x, y, qRgba(channel(0), channel(8), channel(16), alpha));
             }
-        const QImage blurred = detail::blurredPicture(sharp, c.sigmaX, c.sigmaY);
+        const QImage blurred = corvane::detail::blurredPicture(sharp, c.sigmaX, c.sigmaY);
         ASSERT_EQ(blurred.size(), c.size);
         ASSERT_EQ(blurred.format(), c.format);
 
