@@ -8,6 +8,7 @@
 #include "ui/tiling/window_motion.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -94,15 +96,23 @@ void MotionFrameWithTenWindows(benchmark::State &state)
     MovingCanvas canvas;
     QImage image(canvas.host.size(), QImage::Format_ARGB32_Premultiplied);
     int frame = 0;
+    qint64 longest = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
+        clock.start();
         // Frames from the early, blurred part to the settled end.
         const double progress = 0.1 + 0.8 * ((frame++ % 9) / 8.0);
         for (auto *motion : canvas.motions)
             motion->seek(progress);
         QPainter painter(&image);
         canvas.host.render(&painter);
+        if (frame > 1)
+            longest = std::max(longest, clock.nsecsElapsed());
     }
     state.counters["windows_moving"] = canvas.moving();
+    // The frames that first show the half blur also make it, two windows'
+    // worth each (the first frame, which warms the caches up, left out).
+    state.counters["longest_frame_ms"] = double(longest) / 1e6;
 }
 BENCHMARK(MotionFrameWithTenWindows)->Unit(benchmark::kMillisecond);
 

@@ -130,6 +130,18 @@ struct Workspace {
     }
 };
 
+// Counts the paint events any widget receives while alive.
+struct PaintCounter : QObject {
+    int count = 0;
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Ten windows, two per group: changes, history, graph, diff, stash,
 // branches, tags, notes, photo and conflicts. Groups are a quarter of the
 // canvas wide, so four of the five are in view.
@@ -153,15 +165,20 @@ void LayoutChangeWithTenWindows(benchmark::State &state)
 {
     Workspace w(200, QSize(1920, 1080));
     openTenWindows(w);
-    QImage image(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     w.state()->focusSequential(-10);
+    PaintCounter paints;
     bool right = true;
     for (auto _ : state) {
+        const int before = paints.count;
         w.state()->moveActive(right ? QStringLiteral("right") : QStringLiteral("left"));
         right = !right;
         w.state()->cancelReveals(); // the reveal's scroll is its own animation
+        // The window repaints itself from the event loop, as on screen.
         settle();
-        w.paint(image);
+        if (paints.count == before) {
+            state.SkipWithError("the layout change was not painted");
+            break;
+        }
     }
     state.counters["windows_open"] = double(w.layout.occupied().size());
     state.counters["windows_built"] = double(w.canvas()->frames().size());

@@ -55,18 +55,6 @@ bool barelyMoved(const QRect &a, const QRect &b)
         && std::abs(a.height() - b.height()) < tiling::kMotionThreshold;
 }
 
-// Red and blue, and alpha and green, of a premultiplied pixel each fit in
-// two 16-bit lanes of one word, so a weighted sum of three pixels with
-// weights adding up to 256 is four multiplications.
-inline quint32 mix3(quint32 a, quint32 b, quint32 c, quint32 side, quint32 centre)
-{
-    const quint32 rb = ((a & 0x00ff00ffu) * side + (b & 0x00ff00ffu) * centre + (c & 0x00ff00ffu) * side) >> 8;
-    const quint32 ag
-        = (((a >> 8) & 0x00ff00ffu) * side + ((b >> 8) & 0x00ff00ffu) * centre + ((c >> 8) & 0x00ff00ffu) * side)
-        & 0xff00ff00u;
-    return (rb & 0x00ff00ffu) | ag;
-}
-
 // The side weight (of 256) of a three-tap kernel with the spread `sigma`.
 // A blur this small (below a pixel) needs no wider kernel.
 quint32 sideWeight(double sigma)
@@ -74,52 +62,91 @@ quint32 sideWeight(double sigma)
     return quint32(std::lround(std::min(sigma * sigma / 2, 1.0 / 3) * 256));
 }
 
-void blurAlongRows(QImage &image, double sigma)
+// One three-tap pass over bytes: each output byte mixes the bytes `step`
+// before and after it with weights adding up to 256. Written byte by byte
+// without branches so the compiler turns it into vector code; a channel
+// never spills into its neighbour, and a premultiplied colour never ends
+// above its alpha (the same weights fall on both).
+void mixBytes(const uchar *__restrict before, const uchar *__restrict middle, const uchar *__restrict after,
+    uchar *__restrict out, int count, quint32 side)
 {
-    const quint32 side = sideWeight(sigma);
-    if (side == 0 || image.width() < 2)
-        return;
     const quint32 centre = 256 - 2 * side;
-    const int width = image.width();
-    std::vector<quint32> line(static_cast<size_t>(width));
-    for (int y = 0; y < image.height(); ++y) {
-        auto *pixels = reinterpret_cast<quint32 *>(image.scanLine(y));
-        std::memcpy(line.data(), pixels, size_t(width) * sizeof(quint32));
-        for (int x = 0; x < width; ++x)
-            pixels[x] = mix3(line[size_t(std::max(0, x - 1))], line[size_t(x)],
-                line[size_t(std::min(width - 1, x + 1))], side, centre);
-    }
+    for (int i = 0; i < count; ++i)
+        out[i] = uchar((before[i] * side + middle[i] * centre + after[i] * side) >> 8);
 }
 
-void blurAlongColumns(QImage &image, double sigma)
+// A row mixed with its horizontal neighbours; the edge pixels count their
+// missing neighbour as themselves.
+void blurRow(const uchar *in, uchar *out, int width, quint32 side)
 {
-    const quint32 side = sideWeight(sigma);
-    if (side == 0 || image.height() < 2)
+    const int bytes = width * 4;
+    if (side == 0 || width < 2) {
+        std::memcpy(out, in, size_t(bytes));
         return;
-    const quint32 centre = 256 - 2 * side;
-    const int width = image.width();
-    const int height = image.height();
-    std::vector<quint32> previous(static_cast<size_t>(width));
-    std::vector<quint32> current(static_cast<size_t>(width));
-    std::memcpy(previous.data(), image.constScanLine(0), size_t(width) * sizeof(quint32));
-    for (int y = 0; y < height; ++y) {
-        auto *pixels = reinterpret_cast<quint32 *>(image.scanLine(y));
-        std::memcpy(current.data(), pixels, size_t(width) * sizeof(quint32));
-        const auto *next
-            = y + 1 < height ? reinterpret_cast<const quint32 *>(image.constScanLine(y + 1)) : current.data();
-        for (int x = 0; x < width; ++x)
-            pixels[x] = mix3(previous[size_t(x)], current[size_t(x)], next[x], side, centre);
-        std::swap(previous, current);
     }
+    mixBytes(in, in, in + 4, out, 4, side);
+    mixBytes(in, in + 4, in + 8, out + 4, bytes - 8, side);
+    mixBytes(in + bytes - 8, in + bytes - 4, in + bytes - 4, out + bytes - 4, 4, side);
 }
+
+} // namespace
+
+QImage blurredPicture(const QImage &sharp, double sigmaX, double sigmaY)
+{
+    // Both 32-bit layouts the window grab gives mix byte by byte as they
+    // are: an opaque picture keeps its alpha at 255.
+    const QImage source
+        = sharp.format() == QImage::Format_RGB32 || sharp.format() == QImage::Format_ARGB32_Premultiplied
+        ? sharp
+        : sharp.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const quint32 sideX = sideWeight(sigmaX * source.devicePixelRatio());
+    const quint32 sideY = sideWeight(sigmaY * source.devicePixelRatio());
+    const int width = source.width();
+    const int height = source.height();
+    QImage target(source.size(), source.format());
+    target.setDevicePixelRatio(source.devicePixelRatio());
+    if (width == 0 || height == 0)
+        return target;
+    // Rows blurred along x, three at a time (above, this, below), so the
+    // picture is read once and written once.
+    const size_t bytes = size_t(width) * 4;
+    std::vector<uchar> rows(3 * bytes);
+    uchar *above = rows.data();
+    uchar *current = above + bytes;
+    uchar *below = current + bytes;
+    blurRow(source.constScanLine(0), current, width, sideX);
+    std::memcpy(above, current, bytes);
+    for (int y = 0; y < height; ++y) {
+        if (y + 1 < height)
+            blurRow(source.constScanLine(y + 1), below, width, sideX);
+        else
+            std::memcpy(below, current, bytes);
+        uchar *out = target.scanLine(y);
+        if (sideY == 0)
+            std::memcpy(out, current, bytes);
+        else
+            mixBytes(above, current, below, out, int(bytes), sideY);
+        std::swap(above, current);
+        std::swap(current, below);
+    }
+    return target;
+}
+
+namespace {
 
 QPixmap blurred(const QImage &sharp, double sigmaX, double sigmaY)
 {
-    QImage image = sharp.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    blurAlongRows(image, sigmaX * image.devicePixelRatio());
-    blurAlongColumns(image, sigmaY * image.devicePixelRatio());
-    return QPixmap::fromImage(std::move(image));
+    return QPixmap::fromImage(blurredPicture(sharp, sigmaX, sigmaY));
 }
+
+// The blur fades as the window settles: full, half, none (the picture's
+// index by the share of the way still `left`).
+int pictureIndex(double left)
+{
+    return left > 0.75 ? 2 : left > 0.25 ? 1 : 0;
+}
+
+constexpr int kHalfBlursPerFrame = 2;
 
 } // namespace
 
@@ -234,16 +261,16 @@ void TilingWindowMotion::paint(QPainter &painter) const
     const QRectF target = drawnRect();
     if (target.isEmpty())
         return;
-    // The blur fades as the window settles: full, half, none.
-    const double left = 1 - progress();
-    const QPixmap &picture = m_pictures[left > 0.75 ? 2 : left > 0.25 ? 1 : 0];
-    if (picture.isNull())
+    const QPixmap *picture = &m_pictures[pictureIndex(1 - progress())];
+    if (picture->isNull()) // the half blur not made yet: the full one
+        picture = &m_pictures[2];
+    if (picture->isNull())
         return;
-    const QSizeF natural = picture.deviceIndependentSize();
+    const QSizeF natural = picture->deviceIndependentSize();
     if (std::abs(target.width() - natural.width()) < 0.5 && std::abs(target.height() - natural.height()) < 0.5)
-        painter.drawPixmap(target.topLeft().toPoint(), picture);
+        painter.drawPixmap(target.topLeft().toPoint(), *picture);
     else
-        painter.drawPixmap(target, picture, QRectF(picture.rect()));
+        painter.drawPixmap(target, *picture, QRectF(picture->rect()));
 }
 
 void TilingWindowMotion::start(const QRect &from, const QRect &to)
@@ -260,13 +287,23 @@ void TilingWindowMotion::start(const QRect &from, const QRect &to)
         * std::clamp(std::abs(travel.x()) / tiling::kMotionBlurScale, tiling::kMotionBlurMinFactor, 1.0);
     const double sigmaY = tiling::kMotionBlurStrength
         * std::clamp(std::abs(travel.y()) / tiling::kMotionBlurScale, tiling::kMotionBlurMinFactor, 1.0);
-    const QImage image = sharp.toImage();
-    m_pictures = {sharp, blurred(image, sigmaX / 2, sigmaY / 2), blurred(image, sigmaX, sigmaY)};
+    // The half blur is shown only a few frames later and made then (see
+    // the layer's paint), so the frame that starts the motion pays for one.
+    m_pictures = {sharp, QPixmap(), blurred(sharp.toImage(), sigmaX, sigmaY)};
+    m_halfBlur = {sigmaX / 2, sigmaY / 2};
     hideWindow();
     if (m_layer)
         m_layer->add(this);
     m_controller->start();
     tick();
+}
+
+bool TilingWindowMotion::makeHalfBlurIfDue()
+{
+    if (!m_pictures[1].isNull() || m_pictures[0].isNull() || pictureIndex(1 - progress()) != 1)
+        return false;
+    m_pictures[1] = blurred(m_pictures[0].toImage(), m_halfBlur.x(), m_halfBlur.y());
+    return true;
 }
 
 void TilingWindowMotion::jump()
@@ -358,6 +395,13 @@ void MotionLayer::paintEvent(QPaintEvent *)
 {
     if (m_motions.isEmpty())
         return;
+    // A few half blurs per frame: ten windows set off together would
+    // otherwise all make theirs in the same frame.
+    int budget = kHalfBlursPerFrame;
+    for (const QPointer<TilingWindowMotion> &motion : m_motions) {
+        if (budget > 0 && motion && motion->makeHalfBlurIfDue())
+            --budget;
+    }
     QPainter painter(this);
     paintMotions(painter);
 }

@@ -49,6 +49,10 @@ namespace detail {
 
 class MotionLayer;
 
+// `sharp` blurred by a three-tap kernel along each axis with the spreads
+// given in logical pixels (0 leaves that axis sharp).
+QImage blurredPicture(const QImage &sharp, double sigmaX, double sigmaY);
+
 // The motion of one window. The workspace captures where each window is
 // drawn just before an animated change (through `visualRect`) and hands
 // the rectangle back with the next generation; after the canvas has laid
@@ -76,6 +80,9 @@ public:
     bool running() const;
     // The raw progress, 0 to 1 (1 when no motion runs).
     double progress() const;
+    // Makes the half-blurred picture once the motion is far enough to show
+    // it; false when it was not due or exists already.
+    bool makeHalfBlurIfDue();
     // Holds the running motion at `progress` (measuring a single frame).
     void seek(double progress);
 
@@ -102,6 +109,7 @@ private:
     bool m_pending = false;
     // The window's picture, sharp, half and fully blurred.
     std::array<QPixmap, 3> m_pictures;
+    QPointF m_halfBlur; // the half blur's spreads, until it is made
     QPointer<QGraphicsOpacityEffect> m_hidden;
     QRect m_lastDrawn;
 };

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -257,9 +259,19 @@ TEST(ToolPanes, HistoryPagesByAHundredUntilAPageComesBackShort)
     }
 }
 
-// Not yet passing: the embedded resolver's "Use this version" button is not
-// found enabled in the window; to be looked into.
-TEST(ToolPanes, DISABLED_AConflictedFileOpensTheConflictEditorAndStaysThereOnceSavedUntilTheReload)
+// A conflict window too narrow for three panels shows them as tabs, the
+// result first: the user picks the tab of the version they want.
+void showVersionTab(WorkspaceFixture &f, int index)
+{
+    auto *tabs = shown<QTabWidget>(f, QStringLiteral("conflicts"), QStringLiteral("conflict-tabs"));
+    if (!tabs)
+        return;
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    EXPECT_EQ(tabs->currentIndex(), index);
+}
+
+TEST(ToolPanes, AConflictedFileOpensTheConflictEditorAndStaysThereOnceSavedUntilTheReload)
 {
     EnglishTexts english;
     WorkspaceFixture f(layoutOf({QStringLiteral("changes")}));
@@ -295,6 +307,11 @@ TEST(ToolPanes, DISABLED_AConflictedFileOpensTheConflictEditorAndStaysThereOnceS
     // Saving the current version: the file stays on screen, resolved, until
     // the repository reloads; then no conflict is left.
     clickChange(f, QStringLiteral("changes"), QStringLiteral("c.txt"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shown(f, QStringLiteral("conflicts"), QStringLiteral("conflict-tabs"))
+            || shown(f, QStringLiteral("conflicts"), QStringLiteral("choose-current"));
+    }));
+    showVersionTab(f, 0);
     QPushButton *current = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         current = shown<QPushButton>(f, QStringLiteral("conflicts"), QStringLiteral("choose-current"));

@@ -185,3 +185,68 @@ TEST(WindowMotion, ChangesWithoutMotion)
         EXPECT_EQ(diff->visualRect(), historyBefore);
     }
 }
+
+// The blurred picture against a plain per-channel three-tap kernel, edges
+// repeating their outermost pixel: odd sizes, one-pixel strips, both
+// 32-bit layouts a grab gives, and each axis left sharp in turn.
+TEST(WindowMotion, BlurredPictureMixesEachChannelWithItsNeighbours)
+{
+    struct Case {
+        QSize size;
+        QImage::Format format;
+        double sigmaX, sigmaY;
+    };
+    const Case cases[] = {
+        {{7, 5}, QImage::Format_ARGB32_Premultiplied, 0.85, 0.153},
+        {{33, 3}, QImage::Format_RGB32, 0.425, 0.85},
+        {{1, 6}, QImage::Format_ARGB32_Premultiplied, 0.85, 0.85},
+        {{6, 1}, QImage::Format_ARGB32_Premultiplied, 0.85, 0.85},
+        {{1, 1}, QImage::Format_RGB32, 0.85, 0.85},
+        {{9, 4}, QImage::Format_ARGB32_Premultiplied, 0.0, 0.85},
+        {{9, 4}, QImage::Format_ARGB32_Premultiplied, 0.85, 0.0},
+    };
+    const auto side = [](double sigma) { return int(std::lround(std::min(sigma * sigma / 2, 1.0 / 3) * 256)); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << c.size.width() << "x" << c.size.height() << " " << c.sigmaX << "/" << c.sigmaY);
+        QImage sharp(c.size, c.format);
+        quint32 seed = 12345;
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const int alpha = c.format == QImage::Format_RGB32 ? 255 : int(seed >> 24);
+                const auto channel = [&](int shift) { return int((seed >> shift) & 0xff) * alpha / 255; };
+                sharp.setPixel(x, y, qRgba(channel(0), channel(8), channel(16), alpha));
+            }
+        const QImage blurred = corvane::detail::blurredPicture(sharp, c.sigmaX, c.sigmaY);
+        ASSERT_EQ(blurred.size(), c.size);
+        ASSERT_EQ(blurred.format(), c.format);
+
+        const auto at = [](const QImage &image, int x, int y, int byte) {
+            x = std::clamp(x, 0, image.width() - 1);
+            y = std::clamp(y, 0, image.height() - 1);
+            return int(image.constScanLine(y)[x * 4 + byte]);
+        };
+        const int sx = side(c.sigmaX);
+        const int sy = side(c.sigmaY);
+        QImage rows(c.size, c.format);
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x)
+                for (int b = 0; b < 4; ++b)
+                    rows.scanLine(y)[x * 4 + b]
+                        = uchar((at(sharp, x - 1, y, b) * sx + at(sharp, x, y, b) * (256 - 2 * sx)
+                                    + at(sharp, x + 1, y, b) * sx)
+                            >> 8);
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x) {
+                for (int b = 0; b < 4; ++b) {
+                    const int expected
+                        = (at(rows, x, y - 1, b) * sy + at(rows, x, y, b) * (256 - 2 * sy) + at(rows, x, y + 1, b) * sy)
+                        >> 8;
+                    ASSERT_EQ(int(blurred.constScanLine(y)[x * 4 + b]), expected) << x << "," << y << " byte " << b;
+                }
+                const QRgb pixel = blurred.pixel(x, y);
+                EXPECT_LE(std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}), qAlpha(pixel));
+            }
+    }
+}
