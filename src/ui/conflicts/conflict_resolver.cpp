@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -379,6 +380,9 @@ QWidget *ConflictResolverView::buildResultPanel()
         document->setDefaultFont(m_editor->font());
         m_editor->setDocument(document);
     }
+    // Tab types a tab in the result (code keeps its indentation), so
+    // Ctrl+Tab and Ctrl+Shift+Tab lead the keyboard out of it.
+    m_editor->installEventFilter(this);
     layout->addWidget(m_editor, 1);
     m_resultNote = plainLabel(QString(), QStringLiteral("conflict-result-note"), frame);
     m_resultNote->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -492,6 +496,16 @@ void ConflictResolverView::showEvent(QShowEvent *event)
 
 bool ConflictResolverView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     if (watched == m_panelArea && event->type() == QEvent::Resize) {
         const bool wide = static_cast<QResizeEvent *>(event)->size().width() >= kWideBodyWidth;
         if (wide != m_wide)

@@ -147,7 +147,16 @@ void WorkspaceKeys::setShortcuts(const TilingShortcuts &shortcuts)
 bool WorkspaceKeys::inside(QObject *object) const
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    return widget && m_scope && (widget == m_scope || m_scope->isAncestorOf(widget));
+    if (!widget || !m_scope)
+        return false;
+    if (widget == m_scope || m_scope->isAncestorOf(widget))
+        return true;
+    // When the control holding the keyboard goes away (a window rebuilt, a
+    // button disabled while a command runs), the keys land on the window
+    // itself; the workspace on screen must still answer them, or a user
+    // without a mouse is stuck.
+    return widget->isWindow() && widget == m_scope->window() && m_scope->isVisible()
+        && (!QApplication::focusWidget() || QApplication::focusWidget() == widget);
 }
 
 bool WorkspaceKeys::eventFilter(QObject *watched, QEvent *event)

@@ -47,7 +47,8 @@ class WorkspaceKeys : public QObject {
 public:
     using Runner = std::function<void(const WorkspaceCommand &)>;
 
-    // Watches key events whose receiver is `scope` or inside it.
+    // Watches key events whose receiver is `scope` or inside it, or its
+    // window when nothing in the window holds the keyboard.
     WorkspaceKeys(QWidget *scope, Runner run);
     ~WorkspaceKeys() override;
 

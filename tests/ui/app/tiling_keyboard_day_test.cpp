@@ -5,11 +5,15 @@
 
 #include "ui_helpers.h"
 
+#include "ui/tiling/workspace_keys.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -31,7 +35,12 @@ public:
             QWidget *focus = QApplication::focusWidget();
             if (focus && focus->objectName() == objectName && focus->isVisible())
                 return true;
-            ui.press(backwards ? QKeyCombination(Qt::SHIFT | Qt::Key_Backtab) : QKeyCombination(Qt::Key_Tab));
+            // Tab types a tab in a code editor; Ctrl+Tab leaves it.
+            auto *code = qobject_cast<QPlainTextEdit *>(focus);
+            Qt::KeyboardModifiers held = code && !code->isReadOnly() ? Qt::ControlModifier : Qt::NoModifier;
+            if (backwards)
+                held |= Qt::ShiftModifier;
+            ui.press(QKeyCombination(held, backwards ? Qt::Key_Backtab : Qt::Key_Tab));
             QCoreApplication::processEvents();
         }
         return false;
@@ -44,11 +53,16 @@ public:
         QTest::keyClicks(focus, text);
     }
 
-    // Right Alt + letter, once the main window has the keyboard.
+    // Right Alt + letter, once the main window has the keyboard. Right Alt
+    // in a text field is AltGr and types, so the user first leaves the
+    // field with Tab.
     void tool(char letter)
     {
         ui.window().activateWindow();
         (void)QTest::qWaitForWindowActive(&ui.window(), 5000);
+        for (int i = 0; i < 20 && editingText(); ++i)
+            ui.press(Qt::Key_Tab);
+        ASSERT_FALSE(editingText());
         rightAltAnd(letter);
         QCoreApplication::processEvents();
     }
@@ -86,6 +100,20 @@ public:
         EXPECT_EQ(subject(repo), message);
     }
 
+    // A conflict window too narrow for three panels shows the versions as
+    // tabs, the result in front: Tab reaches the tab bar, Left the
+    // incoming version.
+    void showIncomingVersion()
+    {
+        auto *tabs = ui.find<QTabWidget>(QStringLiteral("conflict-tabs"));
+        if (!tabs || !tabs->isVisible())
+            return;
+        ASSERT_TRUE(tabTo(QStringLiteral("qt_tabwidget_tabbar")));
+        for (int i = 0; i < 3 && tabs->currentIndex() != 1; ++i)
+            ui.press(tabs->currentIndex() > 1 ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_EQ(tabs->currentIndex(), 1);
+    }
+
     static QString subject(TempRepo &repo)
     {
         return repo.git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s")}).trimmed();
@@ -100,9 +128,7 @@ public:
 
 } // namespace
 
-// Not yet passing: Tab does not reach the folder chooser's path field
-// here; the later steps have not run yet.
-TEST(TilingKeyboardDay, DISABLED_EveryStepOfADayIsReachedByKeys)
+TEST(TilingKeyboardDay, EveryStepOfADayIsReachedByKeys)
 {
     RepoWithOrigin origin;
     TempRepo &repo = *origin.repo;
@@ -176,6 +202,9 @@ TEST(TilingKeyboardDay, DISABLED_EveryStepOfADayIsReachedByKeys)
     ASSERT_TRUE(day.tabTo(QStringLiteral("changes-list")));
     ui.press(Qt::Key_Return);
     ASSERT_TRUE(day.windowFocused(QStringLiteral("conflicts")));
+    ASSERT_TRUE(ui.waitFor(
+        [&] { return ui.find(QStringLiteral("conflict-tabs")) || ui.find(QStringLiteral("choose-incoming")); }));
+    day.showIncomingVersion();
     ASSERT_TRUE(ui.waitFor([&] {
         auto *choose = ui.find<QPushButton>(QStringLiteral("choose-incoming"));
         return choose && choose->isEnabled();
@@ -241,8 +270,10 @@ TEST(TilingKeyboardDay, DISABLED_EveryStepOfADayIsReachedByKeys)
     ui.press(Qt::Key_Home);
     ui.press(Qt::Key_Menu);
     ASSERT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("history-commit-menu")) != nullptr; }));
-    ui.press(Qt::Key_Down);
+    // A popup menu holds the keyboard on a desktop; the offscreen platform
+    // cannot grab it, so the keys go to the menu itself.
     QWidget *menu = ui.find(QStringLiteral("history-commit-menu"));
+    QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     ASSERT_NE(ui.waitForDialog(QStringLiteral("revert-dialog")), nullptr);
     ui.press(Qt::Key_Return);

@@ -555,6 +555,43 @@ TEST_F(ConflictResolverTest, NarrowWindowsShowTabsAndLowWindowsTheCompactLayout)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("one\nours\nthree\n"));
 }
 
+// Tab types a tab in the result, as code needs; Ctrl+Tab and
+// Ctrl+Shift+Tab lead the keyboard out of the editor and back.
+TEST_F(ConflictResolverTest, CtrlTabLeadsTheKeyboardOutOfTheResultWhereTabIsTyped)
+{
+    textConflict(repo);
+    ASSERT_NE(open(QStringLiteral("a.txt")), nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QPlainTextEdit *result = editor();
+    result->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result->hasFocus(); }, kWaitMs));
+    result->moveCursor(QTextCursor::Start);
+    const QString before = result->toPlainText();
+
+    QTest::keyClick(result, Qt::Key_Tab);
+    EXPECT_EQ(result->toPlainText(), QLatin1Char('\t') + before);
+    EXPECT_TRUE(result->hasFocus());
+
+    QTest::keyClick(result, Qt::Key_Tab, Qt::ControlModifier);
+    QWidget *next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, result);
+    EXPECT_TRUE(dialog->isAncestorOf(next));
+    EXPECT_EQ(result->toPlainText(), QLatin1Char('\t') + before);
+
+    // Shift+Tab comes back in; Ctrl+Shift+Tab leaves the other way.
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), result);
+    QTest::keyClick(result, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget *previous = QApplication::focusWidget();
+    ASSERT_NE(previous, nullptr);
+    EXPECT_NE(previous, result);
+    EXPECT_NE(previous, next);
+    EXPECT_TRUE(dialog->isAncestorOf(previous));
+    EXPECT_EQ(result->toPlainText(), QLatin1Char('\t') + before);
+}
+
 // The tiling workspace's form: a draft it keeps, a runner it owns, and
 // "Conflict resolved." in place of the form after saving.
 class EmbeddedResolverTest : public ConflictResolverTest {

@@ -48,6 +48,13 @@ TEST(WorkspaceKeys, RightAltAndALetterOpensTheTool)
     // Systems that report AltGr as Left Control and Right Alt.
     f.holding(Qt::Key_Control, Qt::ControlModifier, physical::ControlLeft, [&] { f.rightAlt('h'); });
     EXPECT_TRUE(f.layout.contains(QStringLiteral("history")));
+
+    // When the control holding the keyboard goes away the keys land on the
+    // window itself, and the workspace still answers them.
+    f.host.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &f.host);
+    f.rightAlt('g');
+    EXPECT_TRUE(f.layout.contains(QStringLiteral("graph")));
 }
 
 TEST(WorkspaceKeys, AltGrTypesInATextFieldWhileLeftAltPrefixStillWorks)
