@@ -182,6 +182,7 @@ constexpr Entry kEntries[] = {
         u"Збережені зміни буде видалено без відновлення. Продовжити?",
         u"The saved changes will be deleted without restoring them. Continue?"},
     {u"emptyStashes", u"Сохранённых stash пока нет.", u"Збережених stash поки немає.", u"No saved stashes yet."},
+    {u"enablingManyFiles", u"Включаю feature.manyFiles…", u"Вмикаю feature.manyFiles…", u"Enabling feature.manyFiles…"},
     {u"enterABranchName", u"Введите имя ветки", u"Введіть назву гілки", u"Enter a branch name"},
     {u"enterAKeywordAndSelectSearch", u"Введите ключевое слово и нажмите «Найти».",
         u"Введіть ключове слово й натисніть «Шукати».", u"Enter a keyword and select Search."},
@@ -256,6 +257,18 @@ constexpr Entry kEntries[] = {
     {u"makeSureTheConflictIsResolvedAndConflict", u"Убедитесь, что конфликт разрешён и маркеры конфликта удалены.",
         u"Переконайтеся, що конфлікт розв’язано, а маркери конфлікту видалено.",
         u"Make sure the conflict is resolved and conflict markers are removed."},
+    {u"manyFilesEnabled", u"Настройка feature.manyFiles включена", u"Налаштування feature.manyFiles увімкнено",
+        u"feature.manyFiles enabled"},
+    {u"manyFilesOffer",
+        u"Репозиторий очень большой: включить настройку git feature.manyFiles, чтобы ускорить загрузку "
+        u"(git config --local feature.manyFiles true)? Git перейдёт на компактный индекс версии 4 и кэш "
+        u"неотслеживаемых файлов; меняется только конфигурация этого репозитория.",
+        u"Репозиторій дуже великий: увімкнути налаштування git feature.manyFiles, щоб пришвидшити завантаження "
+        u"(git config --local feature.manyFiles true)? Git перейде на компактний індекс версії 4 і кеш "
+        u"невідстежуваних файлів; змінюється лише конфігурація цього репозиторію.",
+        u"This repository is very large: turn on the git setting feature.manyFiles to load it faster "
+        u"(git config --local feature.manyFiles true)? Git switches to the compact index version 4 and the "
+        u"untracked cache; only this repository's configuration changes."},
     {u"markConflictResolvedAndStageFile", u"Отметить конфликт разрешённым и добавить файл в индекс",
         u"Позначити конфлікт розв’язаним і додати файл до індексу", u"Mark conflict resolved and stage file"},
     {u"merge", u"Выполнить слияние", u"Виконати злиття", u"Merge"},

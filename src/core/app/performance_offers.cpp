@@ -13,7 +13,16 @@ namespace corvane {
 
 namespace {
 
-constexpr const char *kDeclinedKey = "declinedCommitGraph";
+const char *declinedKey(PerformanceOffer offer)
+{
+    switch (offer) {
+    case PerformanceOffer::CommitGraph:
+        return "declinedCommitGraph";
+    case PerformanceOffer::ManyFiles:
+        return "declinedManyFiles";
+    }
+    return "declinedCommitGraph";
+}
 
 QByteArray readFile(const QString &path)
 {
@@ -46,12 +55,12 @@ QString PerformanceOffers::canonicalRepository(const QString &path)
     return resolved.isEmpty() ? RecentRepositories::normalize(path) : resolved;
 }
 
-QStringList PerformanceOffers::decode(const QByteArray &bytes)
+QStringList PerformanceOffers::decode(const QByteArray &bytes, PerformanceOffer offer)
 {
     const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (!json.is_object())
         return {};
-    const auto declined = json.find(kDeclinedKey);
+    const auto declined = json.find(declinedKey(offer));
     if (declined == json.end() || !declined->is_array())
         return {};
     QStringList repositories;
@@ -65,35 +74,41 @@ QStringList PerformanceOffers::decode(const QByteArray &bytes)
     return repositories;
 }
 
-QByteArray PerformanceOffers::encode(const QStringList &repositories)
+QByteArray PerformanceOffers::encode(
+    const QByteArray &previous, PerformanceOffer offer, const QStringList &repositories)
 {
+    nlohmann::ordered_json json
+        = nlohmann::ordered_json::parse(previous.begin(), previous.end(), nullptr, /*allow_exceptions=*/false);
+    // Whatever is not an object cannot be kept.
+    if (!json.is_object())
+        json = nlohmann::ordered_json::object();
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const QString &path : repositories)
         list.push_back(path.toStdString());
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json[kDeclinedKey] = std::move(list);
+    json[declinedKey(offer)] = std::move(list);
     return QByteArray::fromStdString(json.dump());
 }
 
-QStringList PerformanceOffers::declinedRepositories() const
+QStringList PerformanceOffers::declinedRepositories(PerformanceOffer offer) const
 {
-    return decode(readFile(filePath()));
+    return decode(readFile(filePath()), offer);
 }
 
-bool PerformanceOffers::declined(const QString &repositoryPath) const
+bool PerformanceOffers::declined(const QString &repositoryPath, PerformanceOffer offer) const
 {
-    return declinedRepositories().contains(canonicalRepository(repositoryPath));
+    return declinedRepositories(offer).contains(canonicalRepository(repositoryPath));
 }
 
-QCoro::Task<bool> PerformanceOffers::decline(QString repositoryPath) const
+QCoro::Task<bool> PerformanceOffers::decline(QString repositoryPath, PerformanceOffer offer) const
 {
     const QString repository = canonicalRepository(repositoryPath);
-    return awaitWrite(files::runInOrder([folder = m_folder, path = filePath(), repository] {
-        QStringList repositories = decode(readFile(path));
+    return awaitWrite(files::runInOrder([folder = m_folder, path = filePath(), repository, offer] {
+        const QByteArray previous = readFile(path);
+        QStringList repositories = decode(previous, offer);
         if (repositories.contains(repository))
             return true;
         repositories.append(repository);
-        return files::ensureFolder(folder) && files::writeAtomically(path, encode(repositories));
+        return files::ensureFolder(folder) && files::writeAtomically(path, encode(previous, offer, repositories));
     }));
 }
 

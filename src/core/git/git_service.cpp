@@ -102,6 +102,14 @@ QCoro::Task<GitResult> GitService::writeCommitGraph(QString r)
 {
     return maintenance::writeCommitGraph(m_runner, std::move(r));
 }
+QCoro::Task<std::optional<bool>> GitService::isHugeWithoutManyFiles(QString r, qint64 indexLimitBytes)
+{
+    return maintenance::isHugeWithoutManyFiles(m_runner, std::move(r), indexLimitBytes);
+}
+QCoro::Task<GitResult> GitService::enableManyFiles(QString r)
+{
+    return maintenance::enableManyFiles(m_runner, std::move(r));
+}
 QCoro::Task<GitResult> GitService::pull(QString r)
 {
     return branches::pull(m_runner, std::move(r));

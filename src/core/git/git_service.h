@@ -3,6 +3,7 @@
 #include "core/conflicts/conflict_git.h"
 #include "core/git/git_result.h"
 #include "core/git/git_runner.h"
+#include "core/git/maintenance.h"
 #include "core/git/records.h"
 
 #include <QMap>
@@ -52,6 +53,9 @@ public:
     // --- what makes git itself faster (see core/git/maintenance.h) ---------
     QCoro::Task<std::optional<bool>> hasCommitGraph(QString repositoryPath);
     QCoro::Task<GitResult> writeCommitGraph(QString repositoryPath);
+    QCoro::Task<std::optional<bool>> isHugeWithoutManyFiles(
+        QString repositoryPath, qint64 indexLimitBytes = maintenance::hugeIndexBytes);
+    QCoro::Task<GitResult> enableManyFiles(QString repositoryPath);
 
     // --- working tree and index --------------------------------------------
     QCoro::Task<GitResult> stageFile(QString repositoryPath, QString path);

@@ -177,7 +177,7 @@ void AppState::setStatus(const QString &message, bool isError)
     m_statusMessage = message;
     m_statusIsError = isError;
     // An offer lives in the status line: whatever comes next replaces it.
-    m_commitGraphOffer.reset();
+    m_performanceOffer.reset();
 }
 
 void AppState::afterNextFrame(std::function<void()> work)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/performance_offers.h"
 #include "core/app/recent_errors.h"
 #include "core/app/settings_file.h"
 #include "core/git/git_service.h"
@@ -20,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace corvane {
 
@@ -116,17 +119,27 @@ public:
     // and reloads. True exactly when git succeeded. Dropped while busy.
     QCoro::Task<bool> runAction(QString progress, GitOperation operation, QString success = QStringLiteral("done"));
 
-    // A load of the open repository that took longer than this, with no
-    // commit-graph beside its objects, makes the status line offer to write
-    // one: once per repository and run, and never again for a repository
-    // whose offer the user declined. Nothing is written without the click.
+    // A load of the open repository that took longer than this makes the
+    // status line offer to speed it up: to write a commit-graph when there
+    // is none beside its objects, else to switch on feature.manyFiles when
+    // the repository is huge without it. Each offer comes once per
+    // repository and run, and never again for a repository where the user
+    // declined it. Nothing is changed without the click.
     void setSlowLoadThreshold(std::chrono::milliseconds threshold) { m_slowLoadThreshold = threshold; }
-    // Whether the status line currently carries that offer.
-    bool offersCommitGraph() const { return m_commitGraphOffer.has_value(); }
-    // "Speed up": writes the commit-graph like any other command.
-    QCoro::Task<void> acceptCommitGraphOffer();
-    // "Don't offer again": remembered in the settings folder.
-    QCoro::Task<void> declineCommitGraphOffer();
+    // The index size from which a repository counts as huge.
+    void setHugeIndexBytes(qint64 bytes) { m_hugeIndexBytes = bytes; }
+    // The offer the status line currently carries, if any.
+    std::optional<PerformanceOffer> performanceOffer() const
+    {
+        return m_performanceOffer ? std::optional(m_performanceOffer->kind) : std::nullopt;
+    }
+    bool offersCommitGraph() const { return performanceOffer() == PerformanceOffer::CommitGraph; }
+    bool offersManyFiles() const { return performanceOffer() == PerformanceOffer::ManyFiles; }
+    // "Speed up": carries out the offer like any other command.
+    QCoro::Task<void> acceptPerformanceOffer();
+    // "Don't offer again": remembered in the settings folder for this kind
+    // of offer and this repository.
+    QCoro::Task<void> declinePerformanceOffer();
 
     // --- staging, committing, diffs (app_state_changes.cpp) -------------------
     QCoro::Task<void> toggleFileStage(GitChange change, bool stage);
@@ -242,9 +255,12 @@ private:
     };
     // The snapshot of `path` with its deleted branches in the graph.
     QCoro::Task<LoadedRepository> loadRepository(QString path);
-    // Offers the commit-graph for the repository at `path` when its load
-    // took `loadTime` and nothing speaks against it.
-    QCoro::Task<void> offerCommitGraph(QString path, std::chrono::milliseconds loadTime);
+    // Offers to speed up the repository at `path` when its load took
+    // `loadTime` and nothing speaks against it.
+    QCoro::Task<void> offerSpeedUp(QString path, std::chrono::milliseconds loadTime);
+    // The offer still worth making for `path`: applicable, neither made in
+    // this run nor declined. Asks git only what the earlier answers leave open.
+    QCoro::Task<std::optional<PerformanceOffer>> speedUpFor(QString path);
     // Inside a state change: `snapshot` becomes the open repository.
     void adoptSnapshot(RepositorySnapshot snapshot);
     // Inside a state change: the open repository goes first in the recent list.
@@ -276,10 +292,15 @@ private:
     QLocale m_platformLocale;
     FlowPrompts *m_prompts = nullptr;
     std::chrono::milliseconds m_slowLoadThreshold {1000};
-    // The repository the status line offers a commit-graph for, and every
-    // repository offered one in this run (canonical paths).
-    std::optional<QString> m_commitGraphOffer;
-    QSet<QString> m_commitGraphOffered;
+    qint64 m_hugeIndexBytes = maintenance::hugeIndexBytes;
+    // The offer in the status line and its repository, and every offer made
+    // in this run (canonical repository paths).
+    struct PendingOffer {
+        PerformanceOffer kind;
+        QString path;
+    };
+    std::optional<PendingOffer> m_performanceOffer;
+    std::set<std::pair<PerformanceOffer, QString>> m_performanceOffered;
     std::shared_ptr<ScratchpadMemories> m_scratchpads = std::make_shared<ScratchpadMemories>();
     std::shared_ptr<ConflictDrafts> m_conflictDrafts = std::make_shared<ConflictDrafts>();
 };

@@ -63,50 +63,81 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
         co_return;
     update([this] { m_busy = false; });
     const QString opened = m_repository->path;
-    co_await offerCommitGraph(opened, loadTime);
+    co_await offerSpeedUp(opened, loadTime);
 }
 
-QCoro::Task<void> AppState::offerCommitGraph(QString path, std::chrono::milliseconds loadTime)
+QCoro::Task<std::optional<PerformanceOffer>> AppState::speedUpFor(QString path)
+{
+    QPointer<AppState> self(this);
+    const QString repository = PerformanceOffers::canonicalRepository(path);
+    const PerformanceOffers offers(m_settingsFile.folder());
+    const auto stillOpen = [&](PerformanceOffer kind) {
+        return !m_performanceOffered.contains({kind, repository}) && !offers.declined(repository, kind);
+    };
+    const bool commitGraphOpen = stillOpen(PerformanceOffer::CommitGraph);
+    const bool manyFilesOpen = stillOpen(PerformanceOffer::ManyFiles);
+    if (!commitGraphOpen && !manyFilesOpen)
+        co_return std::nullopt;
+    const std::shared_ptr<GitService> git = m_git;
+    const std::optional<bool> hasGraph = co_await git->hasCommitGraph(path);
+    if (!self || !hasGraph)
+        co_return std::nullopt;
+    // The commit-graph comes first: it changes nothing the user configured.
+    if (!*hasGraph && commitGraphOpen)
+        co_return PerformanceOffer::CommitGraph;
+    if (!manyFilesOpen)
+        co_return std::nullopt;
+    const qint64 hugeIndexBytes = m_hugeIndexBytes;
+    const std::optional<bool> huge = co_await git->isHugeWithoutManyFiles(path, hugeIndexBytes);
+    if (!self || !huge || !*huge)
+        co_return std::nullopt;
+    co_return PerformanceOffer::ManyFiles;
+}
+
+QCoro::Task<void> AppState::offerSpeedUp(QString path, std::chrono::milliseconds loadTime)
 {
     QPointer<AppState> self(this);
     if (loadTime < m_slowLoadThreshold)
         co_return;
-    const QString repository = PerformanceOffers::canonicalRepository(path);
-    if (m_commitGraphOffered.contains(repository) || PerformanceOffers(m_settingsFile.folder()).declined(repository))
-        co_return;
-    const std::shared_ptr<GitService> git = m_git;
-    const std::optional<bool> hasGraph = co_await git->hasCommitGraph(path);
-    if (!self || !hasGraph || *hasGraph)
+    const std::optional<PerformanceOffer> kind = co_await speedUpFor(path);
+    if (!self || !kind)
         co_return;
     // The offer waits for a quiet status line: a command started meanwhile,
     // another repository or a message the user has yet to read come first.
     if (m_busy || !m_repository || m_repository->path != path || !m_statusMessage.isEmpty())
         co_return;
-    m_commitGraphOffered.insert(repository);
+    m_performanceOffered.insert({*kind, PerformanceOffers::canonicalRepository(path)});
+    const QString text = *kind == PerformanceOffer::CommitGraph ? QStringLiteral("commitGraphOffer")
+                                                                : QStringLiteral("manyFilesOffer");
     update([&] {
-        setStatus(QStringLiteral("commitGraphOffer"), false);
-        m_commitGraphOffer = path;
+        setStatus(text, false);
+        m_performanceOffer = PendingOffer {*kind, path};
     });
 }
 
-QCoro::Task<void> AppState::acceptCommitGraphOffer()
+QCoro::Task<void> AppState::acceptPerformanceOffer()
 {
-    if (!m_commitGraphOffer || m_busy || !m_repository || m_repository->path != *m_commitGraphOffer)
+    if (!m_performanceOffer || m_busy || !m_repository || m_repository->path != m_performanceOffer->path)
         co_return;
     // runAction's progress text takes the offer's place in the status line.
-    const GitOperation operation = detail::bindGit(m_git, &GitService::writeCommitGraph);
-    co_await runAction(QStringLiteral("writingCommitGraph"), operation, QStringLiteral("commitGraphWritten"));
+    if (m_performanceOffer->kind == PerformanceOffer::CommitGraph) {
+        const GitOperation operation = detail::bindGit(m_git, &GitService::writeCommitGraph);
+        co_await runAction(QStringLiteral("writingCommitGraph"), operation, QStringLiteral("commitGraphWritten"));
+    } else {
+        const GitOperation operation = detail::bindGit(m_git, &GitService::enableManyFiles);
+        co_await runAction(QStringLiteral("enablingManyFiles"), operation, QStringLiteral("manyFilesEnabled"));
+    }
 }
 
-QCoro::Task<void> AppState::declineCommitGraphOffer()
+QCoro::Task<void> AppState::declinePerformanceOffer()
 {
     QPointer<AppState> self(this);
-    if (!m_commitGraphOffer)
+    if (!m_performanceOffer)
         co_return;
-    const QString path = *m_commitGraphOffer;
+    const PendingOffer offer = *m_performanceOffer;
     update([this] { setStatus(QString(), false); });
     const PerformanceOffers offers(m_settingsFile.folder());
-    const bool saved = co_await offers.decline(path);
+    const bool saved = co_await offers.decline(offer.path, offer.kind);
     if (!self || saved)
         co_return;
     update([this] { setStatus(QStringLiteral("commitGraphRefusalNotSaved"), true); });

@@ -546,11 +546,11 @@ void MainWindow::rebuild()
     board.busy = s->busy();
     board.statusMessage = s->statusMessage();
     board.statusIsError = s->statusIsError();
-    if (s->offersCommitGraph()) {
+    if (s->performanceOffer()) {
         board.statusAcceptText = QStringLiteral("speedUp");
         board.statusDeclineText = QStringLiteral("doNotOfferAgain");
-        board.onStatusAccept = run(&AppState::acceptCommitGraphOffer);
-        board.onStatusDecline = run(&AppState::declineCommitGraphOffer);
+        board.onStatusAccept = run(&AppState::acceptPerformanceOffer);
+        board.onStatusDecline = run(&AppState::declinePerformanceOffer);
     }
     board.commitMessage = s->commitMessage();
     board.onCommitMessageEdited = [state](QString text) {

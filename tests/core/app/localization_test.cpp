@@ -543,6 +543,7 @@ const char *const kKnownKeys[] = {
     "dropStash",
     "dropStashWarning",
     "emptyStashes",
+    "enablingManyFiles",
     "enterABranchName",
     "enterAKeywordAndSelectSearch",
     "enterAVersionForExampleV100",
@@ -579,6 +580,8 @@ const char *const kKnownKeys[] = {
     "loadMore",
     "mainlineParent",
     "makeSureTheConflictIsResolvedAndConflict",
+    "manyFilesEnabled",
+    "manyFilesOffer",
     "markConflictResolvedAndStageFile",
     "merge",
     "merge2",
@@ -739,12 +742,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 286);
+    EXPECT_EQ(keys.size(), 289);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 286);
+    EXPECT_EQ(known.size(), 289);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -776,7 +779,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         if (!unindexed.contains(fromView(entry.key)))
             add(fromView(entry.russian), fromView(entry.key));
     }
-    EXPECT_EQ(index.size(), 262);
+    EXPECT_EQ(index.size(), 265);
     qsizetype older = 0;
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         EXPECT_TRUE(keys.contains(it.value()));

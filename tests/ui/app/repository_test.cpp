@@ -1,5 +1,6 @@
 #include "ui_helpers.h"
 
+#include "core/app/performance_offers.h"
 #include "core/git/git_runner.h"
 #include "ui/app/main_window.h"
 #include "ui/common/theme.h"
@@ -447,6 +448,39 @@ TEST(CommitGraphOffer, TheStatusLineButtonsWriteTheGraphOrRememberTheRefusal)
         EXPECT_FALSE(ui.find<QPushButton>("status-decline")) << c.button;
         if (c.graphWritten) {
             EXPECT_EQ(ui.find<QLabel>("status-text")->text(), QStringLiteral("Commit-graph file written"));
+        }
+    }
+}
+
+TEST(ManyFilesOffer, TheStatusLineButtonsTurnTheSettingOnOrRememberTheRefusal)
+{
+    struct Case {
+        const char *button;
+        const char *setting; // as git reads it afterwards
+        bool refusalKept;
+    };
+    for (const Case c : {Case {"status-accept", "true", false}, Case {"status-decline", "", true}}) {
+        TempRepo repo;
+        repo.write("a.txt", "one\n").commit("first");
+        repo.git({"commit-graph", "write", "--reachable"});
+        UiDriver ui;
+        ui.state().setSlowLoadThreshold(std::chrono::milliseconds(0));
+        ui.state().setHugeIndexBytes(1);
+        ui.start(repo.path());
+        ASSERT_TRUE(ui.waitFor([&] { return ui.find<QPushButton>(c.button) != nullptr; })) << c.button;
+        EXPECT_TRUE(ui.find<QLabel>("status-text")->text().contains("feature.manyFiles")) << c.button;
+
+        const QString refusals = ui.settingsFolder() + "/performance-offers.json";
+        ui.click(c.button);
+        EXPECT_TRUE(ui.waitFor([&] { return QFileInfo(refusals).isFile() == c.refusalKept; })) << c.button;
+        ui.waitIdle();
+        EXPECT_EQ(repo.tryGit({"config", "--type=bool", "--get", "feature.manyFiles"}).out.trimmed(), c.setting)
+            << c.button;
+        EXPECT_FALSE(ui.find<QPushButton>("status-accept")) << c.button;
+        if (c.refusalKept) {
+            EXPECT_TRUE(PerformanceOffers(ui.settingsFolder()).declined(repo.path(), PerformanceOffer::ManyFiles));
+        } else {
+            EXPECT_EQ(ui.find<QLabel>("status-text")->text(), QStringLiteral("feature.manyFiles enabled"));
         }
     }
 }
