@@ -104,7 +104,9 @@ QCoro::Task<void> AppState::offerSpeedUp(QString path, std::chrono::milliseconds
         co_return;
     // The offer waits for a quiet status line: a command started meanwhile,
     // another repository or a message the user has yet to read come first.
-    if (m_busy || !m_repository || m_repository->path != path || !m_statusMessage.isEmpty())
+    // The workspace's status line carries no messages, so there the offer
+    // is not made (nor used up) until the dashboard shows a load again.
+    if (m_busy || !m_repository || m_repository->path != path || !m_statusMessage.isEmpty() || tilingWorkspaceShown())
         co_return;
     m_performanceOffered.insert({*kind, PerformanceOffers::canonicalRepository(path)});
     const QString text = *kind == PerformanceOffer::CommitGraph ? QStringLiteral("commitGraphOffer")

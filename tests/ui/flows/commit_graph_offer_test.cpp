@@ -83,6 +83,26 @@ TEST(CommitGraphOffer, OnlyASlowLoadWithoutACommitGraphIsOffered)
     }
 }
 
+// The workspace's status line shows no messages: an offer made there would
+// be used up unseen. It comes when the dashboard shows the next load.
+TEST(CommitGraphOffer, TheWorkspaceKeepsTheOfferForTheDashboard)
+{
+    TempRepo repo;
+    repo.write("a.txt", "a\n").commit("first");
+    FlowFixture f;
+    f.state->setSlowLoadThreshold(0ms);
+    f.state->setTilingMode(true);
+    f.open(repo.path());
+    ASSERT_TRUE(f.state->tilingWorkspaceShown());
+    EXPECT_FALSE(f.state->offersCommitGraph());
+    EXPECT_EQ(f.state->statusMessage(), QString());
+
+    f.state->setTilingMode(false);
+    f.open(repo.path());
+    EXPECT_TRUE(f.state->offersCommitGraph());
+    EXPECT_FALSE(hasCommitGraphFile(repo));
+}
+
 TEST(CommitGraphOffer, AcceptingWritesTheGraphAsACommandAndTheOfferComesOncePerRun)
 {
     TempRepo repo;
