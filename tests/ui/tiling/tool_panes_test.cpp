@@ -11,6 +11,7 @@
 #include "ui/views/changes_list.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -257,6 +258,42 @@ TEST(ToolPanes, HistoryPagesByAHundredUntilAPageComesBackShort)
         EXPECT_EQ(historyList(f, id)->model()->index(0, 0).data().toString(),
             QStringLiteral("commit number %1").arg(c.commits - 2));
     }
+}
+
+// A window whose load failed shows the failure with "Retry"; once git can
+// read the repository again, Retry loads it. The object store is moved
+// away meanwhile, so no commit can be read.
+TEST(ToolPanes, AFailedLoadOffersRetryWhichLoadsAgain)
+{
+    EnglishTexts english;
+    WorkspaceFixture f(layoutOf({QStringLiteral("changes"), QStringLiteral("diff")}));
+    QDir dotGit(f.repo.file(QStringLiteral(".git")));
+    const auto objects = [&](bool there) {
+        return there ? dotGit.rename(QStringLiteral("objects.away"), QStringLiteral("objects"))
+                     : dotGit.rename(QStringLiteral("objects"), QStringLiteral("objects.away"));
+    };
+    const auto retryIn = [&](const QString &id) { return shown<QPushButton>(f, id, QStringLiteral("retry")); };
+
+    // The history window.
+    ASSERT_TRUE(objects(false));
+    f.state()->open(QStringLiteral("history"));
+    ASSERT_TRUE(waitUntil([&] { return retryIn(QStringLiteral("history")) != nullptr; }));
+    ASSERT_TRUE(objects(true));
+    QTest::mouseClick(retryIn(QStringLiteral("history")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return historyRows(f, QStringLiteral("history")) == 2; }));
+    EXPECT_EQ(retryIn(QStringLiteral("history")), nullptr);
+
+    // A commit's details in the diff window.
+    ASSERT_TRUE(objects(false));
+    clickCommit(f, QStringLiteral("history"), QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return retryIn(QStringLiteral("diff")) != nullptr; }));
+    ASSERT_TRUE(objects(true));
+    QTest::mouseClick(retryIn(QStringLiteral("diff")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        CommitDetailsView *details = shownCommit(f, QStringLiteral("diff"));
+        return details && details->details() && details->details()->commit.subject == QLatin1String("first");
+    }));
+    EXPECT_EQ(retryIn(QStringLiteral("diff")), nullptr);
 }
 
 // A conflict window too narrow for three panels shows them as tabs, the
