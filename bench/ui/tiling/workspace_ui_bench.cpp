@@ -131,7 +131,10 @@ struct Workspace {
 };
 
 // Counts the paint events any widget receives while alive.
-struct PaintCounter : QObject {
+class PaintCounter : public QObject {
+    Q_OBJECT
+
+public:
     int count = 0;
     PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -289,3 +292,5 @@ void ModeSwitchOnHugeRepository(benchmark::State &state)
 BENCHMARK(ModeSwitchOnHugeRepository)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
+
+#include "workspace_ui_bench.moc"
