@@ -99,6 +99,9 @@ struct Workspace {
     Workspace(int changes, QSize size)
         : snapshot(syntheticSnapshot(repository.dir.path(), changes))
     {
+        // The program always paints in its theme (palette, style sheet and
+        // style).
+        Theme::apply(false);
         host.resize(size);
         area = new TilingArea(&host);
         area->setGeometry(QRect(QPoint(0, 0), size));

@@ -1,5 +1,7 @@
-// `git remote -v`: labels and names without repeats, names without white
-// space, and no label that still carries credentials.
+// `git remote -v`: labels and names without repeats, names without the
+// ASCII white space that ends a name in git's output (a no-break or an
+// ideographic space is allowed in a remote name and stays in it), and no
+// label that still carries credentials.
 #include "core/git/snapshot.h"
 #include "support/fuzz_support.h"
 
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &name : listing.names) {
         FUZZ_CHECK(!name.isEmpty());
         for (QChar c : name)
-            FUZZ_CHECK(!c.isSpace());
+            FUZZ_CHECK(c.unicode() >= 0x80 || !c.isSpace());
     }
     for (const QString &label : listing.labels) {
         FUZZ_CHECK(label.contains(QStringLiteral(" · ")));

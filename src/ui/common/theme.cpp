@@ -1,5 +1,7 @@
 #include "ui/common/theme.h"
 
+#include "ui/common/flat_scroll_bars.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QGraphicsOpacityEffect>
@@ -199,6 +201,12 @@ void Theme::apply(bool dark, bool animate)
                 snapshots.append({window, window->grab()});
     }
     currentTheme() = make(dark);
+    // Once, before the palette: a new application style resets it.
+    static QPointer<QStyle> flatStyle;
+    if (!flatStyle) {
+        flatStyle = makeFlatScrollBarStyle();
+        QApplication::setStyle(flatStyle);
+    }
     QApplication::setPalette(paletteFor(currentTheme()));
     app->setStyleSheet(currentTheme().styleSheet());
     for (const auto &[window, before] : snapshots)

@@ -130,6 +130,21 @@ TEST(Snapshot, RemotesGiveOneRedactedLabelPerRemote)
     EXPECT_EQ(snapshot.remoteNames, (QStringList {"backup", "origin"}));
 }
 
+// Git allows any non-ASCII character in a remote name, spaces included;
+// only the tab ends the name in its listing.
+TEST(Snapshot, RemoteNamesKeepTheNonAsciiSpacesGitAllows)
+{
+    TempRepo repo;
+    const QString noBreak = QStringLiteral("team\u00a0one");
+    const QString ideographic = QStringLiteral("\u30c1\u30fc\u30e0\u3000two");
+    repo.addRemote(noBreak, "/srv/one.git");
+    repo.addRemote(ideographic, "/srv/two.git");
+
+    const RepositorySnapshot snapshot = load(repo.path());
+    EXPECT_EQ(snapshot.remoteNames, (QStringList {noBreak, ideographic}));
+    EXPECT_EQ(snapshot.remotes, (QStringList {noBreak + " · /srv/one.git", ideographic + " · /srv/two.git"}));
+}
+
 TEST(Snapshot, ExtraGraphRevisionsKeepADeletedBranchVisible)
 {
     TempRepo repo;
