@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringView>
 
 #include <algorithm>
 #include <vector>
@@ -139,23 +141,34 @@ std::optional<QString> firstCollision(const QStringList &ignored, const QStringL
     // side with hashed look-ups, never every pair. Two paths collide when
     // they are equal or one is a folder the other lies in, so each side's
     // folders (every prefix ending just before a "/") are looked up too.
+    // The keys are views into the paths, so a deep path makes no string per
+    // level.
     const QChar slash(QLatin1Char('/'));
     const auto folded = [ignoreCase](const QString &path) { return ignoreCase ? path.toLower() : path; };
-    QSet<QString> exact;
-    QSet<QString> folders;
+    QStringList keys; // owns the text the views below point into
+    keys.reserve(paths.size());
+    QSet<QStringView> exact;
+    QSet<QStringView> folders;
     exact.reserve(paths.size());
     for (const QString &path : paths) {
         if (path.isEmpty())
             continue;
-        const QString key = folded(path);
-        for (qsizetype at = key.indexOf(slash); at >= 0; at = key.indexOf(slash, at + 1))
-            folders.insert(key.left(at));
+        keys.append(folded(path));
+        const QStringView key(keys.constLast());
         exact.insert(key);
+        // Deepest folder first: one already known brought its own folders.
+        for (qsizetype at = key.lastIndexOf(slash); at >= 0; at = at > 0 ? key.lastIndexOf(slash, at - 1) : -1) {
+            const QStringView folder = key.left(at);
+            if (folders.contains(folder))
+                break;
+            folders.insert(folder);
+        }
     }
     for (const QString &ignoredPath : ignored) {
         if (ignoredPath.isEmpty())
             continue;
-        const QString key = folded(ignoredPath);
+        const QString text = folded(ignoredPath);
+        const QStringView key(text);
         if (exact.contains(key) || folders.contains(key))
             return ignoredPath;
         for (qsizetype at = key.indexOf(slash); at >= 0; at = key.indexOf(slash, at + 1))

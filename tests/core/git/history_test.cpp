@@ -291,6 +291,18 @@ TEST(PathsCollide, SamePathOrOneInsideTheOther)
     const QStringList tracked {QStringLiteral("src/main.c"), QStringLiteral("build")};
     EXPECT_EQ(history::firstCollision(ignored, tracked, false), QStringLiteral("build/out.o"));
     EXPECT_EQ(history::firstCollision(ignored, {QStringLiteral("docs/a.md")}, false), std::nullopt);
+    // Names that sort around "lib/" ('-' and '.' before '/', '0' after it)
+    // are no folder of "lib"; a deep ignored path meets a shallow file.
+    const QStringList neighbours {QStringLiteral("lib-old/x"), QStringLiteral("lib.c"), QStringLiteral("lib0"),
+        QStringLiteral("libx/y"), QStringLiteral("LIB")};
+    EXPECT_EQ(history::firstCollision({QStringLiteral("lib")}, neighbours, false), std::nullopt);
+    EXPECT_EQ(
+        history::firstCollision({QStringLiteral("lib")}, neighbours + QStringList {QStringLiteral("lib/z/w")}, false),
+        QStringLiteral("lib"));
+    EXPECT_EQ(history::firstCollision({QStringLiteral("lib")}, neighbours, true), QStringLiteral("lib"));
+    EXPECT_EQ(
+        history::firstCollision({QStringLiteral("a/b/c/d/e.o")}, {QStringLiteral("x"), QStringLiteral("a/b")}, false),
+        QStringLiteral("a/b/c/d/e.o"));
 }
 
 TEST(OperationGuard, RefusesWhileAnotherOperationIsUnderWay)
