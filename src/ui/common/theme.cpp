@@ -134,7 +134,11 @@ QString Theme::styleSheet() const
     const QString hover = cssColor(withAlpha(color(s.primary), 0.08));
     const QString pressed = cssColor(withAlpha(color(s.primary), 0.14));
     QString css;
-    css += QStringLiteral("QWidget#page, QScrollArea#page > QWidget > QWidget { background: %1; }\n")
+    // The page's content only: a rule that reached the scroll bars (in
+    // their containers beside the viewport) would have the style sheet draw
+    // them instead of the style.
+    css += QStringLiteral(
+        "QWidget#page, QScrollArea#page > QWidget#qt_scrollarea_viewport > QWidget { background: %1; }\n")
                .arg(cssColor(page));
     css += QStringLiteral("QFrame[card=\"true\"] { background: %1; border: 1px solid %2; border-radius: 18px; }\n")
                .arg(cssColor(card), cssColor(withAlpha(color(s.outlineVariant), 0.35)));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -97,15 +98,22 @@ TEST_P(FlatScrollBars, TheMouseMovesThroughTheBar)
     EXPECT_EQ(bar.value(), 300);
 }
 
-TEST_P(FlatScrollBars, TheBarIsPaintedInTwoFlatColours)
+// The colours a widget paints itself in, over magenta.
+QSet<QRgb> paintedColours(QWidget &widget)
 {
-    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::magenta);
-    bar.render(&image);
+    widget.render(&image);
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+TEST_P(FlatScrollBars, TheBarIsPaintedInTwoFlatColours)
+{
+    const QSet<QRgb> colours = paintedColours(bar);
     EXPECT_EQ(colours.size(), 2) << "a track and a thumb, nothing else";
     EXPECT_FALSE(colours.contains(QColor(Qt::magenta).rgb()));
 }
@@ -115,6 +123,25 @@ INSTANTIATE_TEST_SUITE_P(Orientations, FlatScrollBars,
         BarCase {"Horizontal", Qt::Horizontal, Qt::LeftToRight},
         BarCase {"RightToLeft", Qt::Horizontal, Qt::RightToLeft}),
     [](const testing::TestParamInfo<BarCase> &info) { return std::string(info.param.name); });
+
+// The theme colours a page's content; its scroll bar stays the style's.
+TEST(FlatScrollBarsTheme, APageScrollBarIsFlatToo)
+{
+    // Built before the theme is applied, as the main window is.
+    QScrollArea page;
+    page.setObjectName(QStringLiteral("page"));
+    auto *content = new QWidget;
+    content->setMinimumSize(200, 2000);
+    page.setWidget(content);
+    page.resize(300, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    Theme::apply(false);
+    QScrollBar *bar = page.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(paintedColours(*bar).size(), 2);
+    EXPECT_EQ(content->grab().toImage().pixelColor(5, 5), Theme::current().page);
+}
 
 TEST(FlatScrollBarsTheme, ApplyingTheThemeAgainKeepsTheStyleAndItsPalette)
 {
