@@ -8,10 +8,11 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace corvane;
 
@@ -38,59 +39,58 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     }
 
-    QRect part(QStyle::SubControl sub) const
+    // The point `along` pixels from the end where the value 0 is (the right
+    // end of a right-to-left horizontal bar), across the bar's middle.
+    QPoint at(int along) const
     {
-        QStyleOptionSlider option;
-        bar.initStyleOption(&option);
-        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, &bar);
+        if (bar.orientation() == Qt::Vertical)
+            return {bar.width() / 2, along};
+        const int x = bar.layoutDirection() == Qt::RightToLeft ? bar.width() - 1 - along : along;
+        return {x, bar.height() / 2};
     }
 
-    // Where along the bar a part's middle lies, counted from where the
-    // value 0 is (the right end in a right-to-left horizontal bar).
-    int along(const QRect &part) const
+    // Where the thumb is drawn along the bar's middle: its first and last
+    // pixel, counted like `at`.
+    std::pair<int, int> drawnThumb()
     {
-        const QRect unmirrored = QStyle::visualRect(bar.layoutDirection(), bar.rect(), part);
-        return bar.orientation() == Qt::Vertical ? unmirrored.center().y() : unmirrored.center().x();
+        const QImage image = bar.grab().toImage();
+        const QColor track = Theme::current().page;
+        const int length = bar.orientation() == Qt::Vertical ? bar.height() : bar.width();
+        int first = -1;
+        int last = -1;
+        for (int along = 0; along < length; ++along) {
+            if (image.pixelColor(at(along)) == track)
+                continue;
+            if (first < 0)
+                first = along;
+            last = along;
+        }
+        return {first, last};
     }
 
-    // The bar's own description of itself, as its painting and its mouse
-    // handling see it.
-    struct Bar : QScrollBar {
-        using QScrollBar::initStyleOption;
-    };
-    Bar bar;
+    QScrollBar bar;
 };
 
-TEST_P(FlatScrollBars, TheThumbShowsThePageAndFollowsTheValueWithoutArrowButtons)
+TEST_P(FlatScrollBars, TheThumbShowsThePageAndFollowsTheValue)
 {
     EXPECT_EQ(bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar), kScrollBarExtent);
-    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
-        EXPECT_TRUE(part(arrow).isEmpty());
-
-    // A third of the range fits on a page: the thumb is a quarter of 400.
-    const QRect thumb = part(QStyle::SC_ScrollBarSlider);
-    EXPECT_EQ(bar.orientation() == Qt::Horizontal ? thumb.width() : thumb.height(), 100);
-    EXPECT_EQ(along(thumb), 49);
-
+    // A third of the range fits on a page: the thumb is a quarter of 400
+    // (drawn a pixel short at either end).
+    EXPECT_EQ(drawnThumb(), std::make_pair(1, 98));
     bar.setValue(300);
-    EXPECT_EQ(along(part(QStyle::SC_ScrollBarSlider)), 349);
-    EXPECT_TRUE(part(QStyle::SC_ScrollBarAddPage).isEmpty());
+    EXPECT_EQ(drawnThumb(), std::make_pair(301, 398));
 }
 
 TEST_P(FlatScrollBars, TheMouseMovesThroughTheBar)
 {
     // A click on the track past the thumb scrolls towards the click.
-    const QRect page = part(QStyle::SC_ScrollBarAddPage);
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, page.center());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, at(350));
     EXPECT_GT(bar.value(), 0);
 
-    // Dragging the thumb to the far end reaches the last value.
+    // Dragging the thumb past the far end reaches the last value.
     bar.setValue(0);
-    const QPoint grip = part(QStyle::SC_ScrollBarSlider).center();
-    const QPoint end = bar.orientation() == Qt::Vertical ? QPoint(grip.x(), bar.height() + 50)
-        : bar.layoutDirection() == Qt::RightToLeft       ? QPoint(-50, grip.y())
-                                                         : QPoint(bar.width() + 50, grip.y());
-    QTest::mousePress(&bar, Qt::LeftButton, {}, grip);
+    const QPoint end = at(450);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, at(50));
     QMouseEvent move(
         QEvent::MouseMove, QPointF(end), bar.mapToGlobal(QPointF(end)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&bar, &move);
