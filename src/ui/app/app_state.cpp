@@ -22,47 +22,6 @@ QString withoutExceptionPrefix(QString text)
     return text;
 }
 
-// Stands in while no window answers: every question is declined, nothing is
-// shown.
-class DecliningPrompts final : public FlowPrompts {
-public:
-    QCoro::Task<std::optional<ConsentResult>> askForConsent() override { co_return std::nullopt; }
-    QCoro::Task<void> askForIdentity(std::shared_ptr<GitService>) override { co_return; }
-    void showStartupGuide(std::optional<GitSshCheck>) override { }
-    QCoro::Task<std::optional<QString>> chooseFolder(QString, QString) override { co_return std::nullopt; }
-    QCoro::Task<bool> askToProceed(ProceedQuestion) override { co_return false; }
-    QCoro::Task<bool> confirmFeatureAction(FeatureQuestion) override { co_return false; }
-    QCoro::Task<std::optional<QString>> chooseBranchToMerge(QStringList, QString, bool) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> askForBranchName() override { co_return std::nullopt; }
-    QCoro::Task<std::optional<NewTag>> askForNewTag(QString) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(QStringList, QStringList, QString) override
-    {
-        co_return std::nullopt;
-    }
-    void showHistory(HistoryRequest) override { }
-    QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion) override { co_return std::nullopt; }
-    QCoro::Task<bool> askToResetBranch(ProceedQuestion, CommitActionOrigin) override { co_return false; }
-    void closeHistory() override { }
-    QCoro::Task<std::optional<CloneRequest>> askForClone(QString) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction) override { co_return; }
-    QCoro::Task<bool> resolveConflict(ConflictRequest) override { co_return false; }
-    void showFileDiff(QString, GitFileDiff) override { }
-    void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>) override { }
-    void showStash(StashRequest) override { }
-    void showErrorLog(QList<RecentError>) override { }
-    void showKeyboardHelp(bool) override { }
-    QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest) override { co_return std::nullopt; }
-    void showNotice(QString) override { }
-    void announceTilingError(QString, std::function<void()>) override { }
-};
-
 } // namespace
 
 QString detail::rawFailureText(const std::exception &error)
@@ -196,7 +155,7 @@ bool AppState::refuseOptionLikeName(const QString &name)
 
 FlowPrompts &AppState::prompter()
 {
-    static DecliningPrompts nobody;
+    static FlowPrompts nobody;
     return m_prompts ? *m_prompts : nobody;
 }
 

@@ -247,7 +247,8 @@ private:
     StoredSettings settingsToSave() const;
     void applyLanguageFlags();
     void afterNextFrame(std::function<void()> work);
-    // The prompts set by the window, or a stand-in that declines everything.
+    // The prompts set by the window, or FlowPrompts itself, which declines
+    // everything.
     FlowPrompts &prompter();
     struct LoadedRepository {
         std::optional<RepositorySnapshot> snapshot;

@@ -95,82 +95,84 @@ struct ConflictRequest {
 // Questions complete when the user has answered; a question that can no longer
 // be shown (its window went away) completes as declined. The show… calls open
 // a window and return at once.
+//
+// Every method has one default, here: the question is declined (no answer,
+// false, nothing chosen) and nothing is shown. The root state asks this
+// default when no window answers; a window or a test answers what it shows
+// and leaves the rest to it.
 class FlowPrompts {
 public:
     virtual ~FlowPrompts() = default;
 
     // --- start-up ---------------------------------------------------------
     // Nothing when the user chose to leave.
-    virtual QCoro::Task<std::optional<ConsentResult>> askForConsent() = 0;
-    virtual QCoro::Task<void> askForIdentity(std::shared_ptr<GitService> git) = 0;
+    virtual QCoro::Task<std::optional<ConsentResult>> askForConsent();
+    virtual QCoro::Task<void> askForIdentity(std::shared_ptr<GitService> git);
     // Git missing (no check) or an SSH remote not reachable.
-    virtual void showStartupGuide(std::optional<GitSshCheck> sshCheck) = 0;
+    virtual void showStartupGuide(std::optional<GitSshCheck> sshCheck);
 
     // --- repositories -----------------------------------------------------
     // The chosen folder, or nothing when cancelled. `startFolder` may be empty.
-    virtual QCoro::Task<std::optional<QString>> chooseFolder(QString title, QString startFolder) = 0;
+    virtual QCoro::Task<std::optional<QString>> chooseFolder(QString title, QString startFolder);
 
     // --- confirmations ----------------------------------------------------
-    virtual QCoro::Task<bool> askToProceed(ProceedQuestion question) = 0;
-    virtual QCoro::Task<bool> confirmFeatureAction(FeatureQuestion question) = 0;
+    virtual QCoro::Task<bool> askToProceed(ProceedQuestion question);
+    virtual QCoro::Task<bool> confirmFeatureAction(FeatureQuestion question);
 
     // --- branches and tags ------------------------------------------------
     // The branch to merge into `currentBranch`; merging is offered only when `clean`.
     virtual QCoro::Task<std::optional<QString>> chooseBranchToMerge(
-        QStringList candidates, QString currentBranch, bool clean)
-        = 0;
+        QStringList candidates, QString currentBranch, bool clean);
     // The trimmed name of a new branch.
-    virtual QCoro::Task<std::optional<QString>> askForBranchName() = 0;
-    virtual QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch) = 0;
+    virtual QCoro::Task<std::optional<QString>> askForBranchName();
+    virtual QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch);
     virtual QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
-        QStringList tags, QStringList remotes, QString preselectedRemote)
-        = 0;
+        QStringList tags, QStringList remotes, QString preselectedRemote);
 
     // --- history ----------------------------------------------------------
-    virtual void showHistory(HistoryRequest request) = 0;
+    virtual void showHistory(HistoryRequest request);
     // Nothing when declined, or when the window it was to be asked over is gone.
-    virtual QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) = 0;
+    virtual QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question);
     // The two-button question before the branch is reset, asked over `origin`.
-    virtual QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) = 0;
+    virtual QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin);
     // Closes the history window, if one is open.
-    virtual void closeHistory() = 0;
+    virtual void closeHistory();
     // --- cloning and creating repositories --------------------------------
     // The address to clone and the folder to clone it into, the address
     // prefilled with `initialUrl`.
-    virtual QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) = 0;
+    virtual QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl);
     // A public project found with `search`: its clone address.
-    virtual QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) = 0;
+    virtual QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search);
     // The creation form, which runs `create` with the user's choices until it
     // succeeds or the user gives up; completes when the form closes.
-    virtual QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) = 0;
+    virtual QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create);
 
     // --- conflicts ----------------------------------------------------------
     // The resolver for one conflicted path; true when the user resolved and
     // staged it, false when he closed it otherwise.
-    virtual QCoro::Task<bool> resolveConflict(ConflictRequest request) = 0;
+    virtual QCoro::Task<bool> resolveConflict(ConflictRequest request);
 
     // --- windows ----------------------------------------------------------
-    virtual void showFileDiff(QString path, GitFileDiff diff) = 0;
+    virtual void showFileDiff(QString path, GitFileDiff diff);
     // Only the events of the repository's own path mark commits.
     virtual void showGraph(
-        std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches)
-        = 0;
-    virtual void showStash(StashRequest request) = 0;
+        std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches);
+    virtual void showStash(StashRequest request);
     // The errors as they are now, newest first.
-    virtual void showErrorLog(QList<RecentError> errors) = 0;
+    virtual void showErrorLog(QList<RecentError> errors);
     // The tiling paragraph only when the tiling workspace is on screen.
-    virtual void showKeyboardHelp(bool tilingWorkspace) = 0;
+    virtual void showKeyboardHelp(bool tilingWorkspace);
 
     // --- settings -----------------------------------------------------------
     // The settings dialog, editing copies of the preferences in `request`;
     // what the user saved, or nothing when he closed it any other way.
-    virtual QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) = 0;
+    virtual QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request);
     // A short message that goes away by itself (a translation key or a
     // Russian source text).
-    virtual void showNotice(QString text) = 0;
+    virtual void showNotice(QString text);
     // A new error while the tiling workspace hides the status line: replaces
     // the notification shown (if any) by one whose button calls `openErrorLog`.
-    virtual void announceTilingError(QString message, std::function<void()> openErrorLog) = 0;
+    virtual void announceTilingError(QString message, std::function<void()> openErrorLog);
 };
 
 } // namespace corvane

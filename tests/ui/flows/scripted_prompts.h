@@ -9,6 +9,8 @@
 //   state.setPrompts(&prompts);
 //
 // A question with no answer left is declined, as a closed dialog would be.
+// What it neither answers nor records (the keyboard help, say) falls to the
+// declining defaults of FlowPrompts.
 
 #include "ui/app/app_state.h"
 #include "ui/app/flow_prompts.h"
@@ -78,7 +80,6 @@ public:
     int historyClosed = 0;
     QList<QList<DeletedBranchEvent>> graphs;
     QList<QList<RecentError>> errorLogs;
-    QList<bool> keyboardHelp;
     QList<std::optional<GitSshCheck>> startupGuides;
     QStringList cloneInitialUrls;
     QList<HostingSearchService *> searchServices;
@@ -236,11 +237,6 @@ public:
     {
         asked << QStringLiteral("showErrorLog");
         errorLogs.append(errors);
-    }
-    void showKeyboardHelp(bool tilingWorkspace) override
-    {
-        asked << QStringLiteral("showKeyboardHelp");
-        keyboardHelp.append(tilingWorkspace);
     }
     QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override
     {
