@@ -1,5 +1,7 @@
 #include "core/tiling/tiling_layout.h"
 
+#include "core/tiling/command_table.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -49,18 +51,14 @@ const nlohmann::json &member(const nlohmann::json &object, const char *key)
 
 const QStringList &TilingLayout::toolIds()
 {
-    static const QStringList ids {
-        QStringLiteral("changes"),
-        QStringLiteral("history"),
-        QStringLiteral("graph"),
-        QStringLiteral("diff"),
-        QStringLiteral("stash"),
-        QStringLiteral("branches"),
-        QStringLiteral("tags"),
-        QStringLiteral("notes"),
-        QStringLiteral("photo"),
-        QStringLiteral("conflicts"),
-    };
+    static const QStringList ids = [] {
+        QStringList tools;
+        for (const Command &command : commandTable()) {
+            if (command.action == CommandAction::OpenTool)
+                tools.append(command.id);
+        }
+        return tools;
+    }();
     return ids;
 }
 

@@ -30,7 +30,7 @@ public:
     static constexpr double MinRatio = 0.25;
     static constexpr double MaxRatio = 0.75;
 
-    // The ten tools in the order of every tool menu.
+    // The tools of the command table, in the order of every tool menu.
     static const QStringList &toolIds();
     static bool isToolId(const QString &tool);
     // The text before the first '#', or the whole id.

@@ -1,5 +1,7 @@
 #include "core/tiling/tiling_shortcuts.h"
 
+#include "core/tiling/command_table.h"
+
 #include <QSet>
 
 namespace corvane {
@@ -221,57 +223,6 @@ TilingShortcuts::TilingShortcuts()
 
 namespace {
 
-struct DefaultLetter {
-    QString name;
-    char letter;
-};
-
-const QList<DefaultLetter> &defaultLetters()
-{
-    static const QList<DefaultLetter> table {
-        {QStringLiteral("settings"), 's'},
-        {QStringLiteral("close"), 'w'},
-        {QStringLiteral("windowMenu"), 'a'},
-        {QStringLiteral("errorLog"), 'e'},
-        {QStringLiteral("open"), 'o'},
-        {QStringLiteral("init"), 'n'},
-        {QStringLiteral("clone"), 'c'},
-        {QStringLiteral("search"), 'q'},
-        {QStringLiteral("newBranch"), 'b'},
-        {QStringLiteral("changes"), 'i'},
-        {QStringLiteral("history"), 'h'},
-        {QStringLiteral("graph"), 'g'},
-        {QStringLiteral("diff"), 'd'},
-        {QStringLiteral("stash"), 't'},
-        {QStringLiteral("branches"), 'v'},
-        {QStringLiteral("tags"), 'l'},
-        {QStringLiteral("notes"), 'j'},
-        {QStringLiteral("photo"), 'k'},
-        {QStringLiteral("conflicts"), 'z'},
-        {QStringLiteral("orientation"), 'y'},
-        {QStringLiteral("refresh"), 'r'},
-        {QStringLiteral("reset"), 'x'},
-        {QStringLiteral("pull"), 'u'},
-        {QStringLiteral("push"), 'p'},
-        {QStringLiteral("fetch"), 'f'},
-    };
-    return table;
-}
-
-// Names that older settings files do not have yet.
-const QStringList &laterNames()
-{
-    static const QStringList names {
-        QStringLiteral("close"),
-        QStringLiteral("windowMenu"),
-        QStringLiteral("errorLog"),
-        QStringLiteral("notes"),
-        QStringLiteral("photo"),
-        QStringLiteral("conflicts"),
-    };
-    return names;
-}
-
 // Ctrl+Left and Ctrl+Right pan the canvas.
 const QStringList &panSignatures()
 {
@@ -288,8 +239,8 @@ const QStringList &TilingShortcuts::commandNames()
 {
     static const QStringList names = [] {
         QStringList list;
-        for (const DefaultLetter &entry : defaultLetters())
-            list.append(entry.name);
+        for (const Command &command : commandTable())
+            list.append(command.id);
         return list;
     }();
     return names;
@@ -297,11 +248,8 @@ const QStringList &TilingShortcuts::commandNames()
 
 PhysicalKey TilingShortcuts::defaultLetter(const QString &name)
 {
-    for (const DefaultLetter &entry : defaultLetters()) {
-        if (entry.name == name)
-            return keys::physical::letter(entry.letter);
-    }
-    return PhysicalKey {};
+    const Command *command = findCommand(name);
+    return command ? command->letter : PhysicalKey {};
 }
 
 const QStringList &TilingShortcuts::moveDirections()
@@ -373,7 +321,7 @@ TilingShortcuts TilingShortcuts::fromJson(const nlohmann::json &value)
         QMap<QString, PhysicalKey> letters;
         for (const QString &name : commandNames()) {
             const nlohmann::json &stored = member(tools, name);
-            if (stored.is_null() && laterNames().contains(name))
+            if (stored.is_null() && !findCommand(name)->alwaysStored)
                 continue;
             const std::optional<PhysicalKey> letter = readLetter(stored);
             if (!letter)
@@ -384,7 +332,7 @@ TilingShortcuts TilingShortcuts::fromJson(const nlohmann::json &value)
             }
             letters.insert(name, *letter);
         }
-        for (const QString &name : laterNames()) {
+        for (const QString &name : commandNames()) {
             if (letters.contains(name))
                 continue;
             const QList<PhysicalKey> used = letters.values();

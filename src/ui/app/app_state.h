@@ -43,9 +43,9 @@ class HostingSearchService;
 // the branch graph), app_state_tags.cpp, app_state_push.cpp (push, pull,
 // fetch), app_state_stash.cpp, app_state_creation.cpp (cloning, creating,
 // the project search), app_state_errors.cpp (error log, help),
-// app_state_settings.cpp (the settings dialog and applying its result) and
+// app_state_settings.cpp (the settings dialog and applying its result),
 // app_state_tiling.cpp (what the tiling workspace runs through the root
-// state).
+// state) and app_state_commands.cpp (the command table's flows by id).
 //
 // Every flow is a coroutine that may outlive a wait on git or a question;
 // each re-checks after every await that the state still exists.
@@ -209,6 +209,11 @@ public:
     // fails), then the preferences change at once, are written, and wallpaper
     // copies the written file no longer names are removed.
     QCoro::Task<void> showSettingsDialog();
+
+    // --- the command table (app_state_commands.cpp) --------------------------
+    // Runs the root flow of the command `id` of the command table (settings,
+    // open, clone, pull, …); nothing for a command the workspace runs itself.
+    void runCommand(const QString &id);
 
     // --- the tiling workspace (app_state_tiling.cpp) --------------------------
     // The stored layout; the workspace changes it in place and saves it.

@@ -19,7 +19,10 @@ void AppState::reportToolError(const QString &message)
 
 void AppState::showKeyboardHelp()
 {
-    prompter().showKeyboardHelp(tilingWorkspaceShown());
+    std::optional<TilingShortcuts> workspace;
+    if (tilingWorkspaceShown())
+        workspace = m_settings.tilingShortcuts;
+    prompter().showKeyboardHelp(std::move(workspace));
 }
 
 } // namespace corvane

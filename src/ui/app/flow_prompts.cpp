@@ -93,7 +93,7 @@ void FlowPrompts::showStash(StashRequest) { }
 
 void FlowPrompts::showErrorLog(QList<RecentError>) { }
 
-void FlowPrompts::showKeyboardHelp(bool) { }
+void FlowPrompts::showKeyboardHelp(std::optional<TilingShortcuts>) { }
 
 QCoro::Task<std::optional<SettingsChoice>> FlowPrompts::askForSettings(SettingsRequest)
 {

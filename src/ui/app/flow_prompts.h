@@ -160,8 +160,9 @@ public:
     virtual void showStash(StashRequest request);
     // The errors as they are now, newest first.
     virtual void showErrorLog(QList<RecentError> errors);
-    // The tiling paragraph only when the tiling workspace is on screen.
-    virtual void showKeyboardHelp(bool tilingWorkspace);
+    // The workspace's paragraph and its commands with their keys only when
+    // the tiling workspace is on screen (its shortcuts are given then).
+    virtual void showKeyboardHelp(std::optional<TilingShortcuts> workspaceShortcuts);
 
     // --- settings -----------------------------------------------------------
     // The settings dialog, editing copies of the preferences in `request`;

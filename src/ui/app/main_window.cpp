@@ -87,10 +87,6 @@ std::shared_ptr<const TilingOptions> tilingOptionsOf(AppState *s)
     tiling->runExclusive = [state](ExclusiveAction action) { return runExclusiveOn(state, std::move(action)); };
     tiling->commitDraft = [state](QString message) { return commitDraftOn(state, std::move(message)); };
     tiling->errorCount = s->errorCount();
-    tiling->showErrorLog = [state] {
-        if (state)
-            state->showErrorLog();
-    };
     tiling->reportToolError = [state](const QString &message) {
         if (state)
             state->reportToolError(message);
@@ -100,21 +96,9 @@ std::shared_ptr<const TilingOptions> tilingOptionsOf(AppState *s)
         if (state)
             state->saveSettings();
     };
-    tiling->pickRepository = [state] {
+    tiling->runCommand = [state](const QString &id) {
         if (state)
-            state->pickRepository();
-    };
-    tiling->showSettings = [state] {
-        if (state)
-            state->showSettingsDialog();
-    };
-    tiling->showInit = [state] {
-        if (state)
-            state->showInitDialog();
-    };
-    tiling->showProjectSearch = [state] {
-        if (state)
-            state->showProjectSearchDialog();
+            state->runCommand(id);
     };
     tiling->onRevert = [state](const GitCommit &commit) {
         if (state)

@@ -228,10 +228,10 @@ void WindowPrompts::showErrorLog(QList<RecentError> errors)
     corvane::showErrorLog(m_parent, errors);
 }
 
-void WindowPrompts::showKeyboardHelp(bool tilingWorkspace)
+void WindowPrompts::showKeyboardHelp(std::optional<TilingShortcuts> workspaceShortcuts)
 {
     if (m_parent)
-        corvane::showKeyboardHelp(m_parent, tilingWorkspace);
+        corvane::showKeyboardHelp(m_parent, std::move(workspaceShortcuts));
 }
 
 QCoro::Task<std::optional<SettingsChoice>> WindowPrompts::askForSettings(SettingsRequest request)

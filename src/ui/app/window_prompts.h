@@ -39,7 +39,7 @@ public:
         std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;
     void showStash(StashRequest request) override;
     void showErrorLog(QList<RecentError> errors) override;
-    void showKeyboardHelp(bool tilingWorkspace) override;
+    void showKeyboardHelp(std::optional<TilingShortcuts> workspaceShortcuts) override;
     QCoro::Task<std::optional<SettingsChoice>> askForSettings(SettingsRequest request) override;
     void showNotice(QString text) override;
     // Floats over the window's content.

@@ -52,9 +52,9 @@ void showLicensesDialog(QWidget *parent)
     open(new LicensesDialog(parent));
 }
 
-void showKeyboardHelp(QWidget *parent, bool tilingMode)
+void showKeyboardHelp(QWidget *parent, std::optional<TilingShortcuts> workspace)
 {
-    open(new KeyboardHelpDialog(tilingMode, parent));
+    open(new KeyboardHelpDialog(std::move(workspace), parent));
 }
 
 QCoro::Task<std::optional<QString>> chosenPath(QPointer<QFileDialog> chooser)

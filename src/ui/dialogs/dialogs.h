@@ -7,6 +7,7 @@
 #include "core/app/recent_errors.h"
 #include "core/git/git_service.h"
 #include "core/git/records.h"
+#include "core/tiling/tiling_shortcuts.h"
 #include "ui/dialogs/dialog_answers.h"
 
 #include <QList>
@@ -51,8 +52,9 @@ void showPatchDialog(QWidget *parent, const QString &title, std::function<QCoro:
 // The licences of the components shipped inside the program.
 void showLicensesDialog(QWidget *parent);
 
-// The keyboard help (F1); the tiling paragraph only in tiling mode.
-void showKeyboardHelp(QWidget *parent, bool tilingMode);
+// The keyboard help (F1); the workspace's paragraph and commands only with
+// its shortcuts (in tiling mode).
+void showKeyboardHelp(QWidget *parent, std::optional<TilingShortcuts> workspace);
 
 // Shows `chooser` like showDialog; its first selected path once accepted,
 // nothing otherwise.

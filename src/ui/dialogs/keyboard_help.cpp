@@ -1,5 +1,6 @@
 #include "ui/dialogs/keyboard_help.h"
 
+#include "core/tiling/command_table.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/dialog_parts.h"
@@ -28,7 +29,7 @@ QLabel *keyCap(const QString &keys, QWidget *parent)
 
 } // namespace
 
-KeyboardHelpDialog::KeyboardHelpDialog(bool tilingMode, QWidget *parent)
+KeyboardHelpDialog::KeyboardHelpDialog(std::optional<TilingShortcuts> workspace, QWidget *parent)
     : KeyboardDialog(parent)
 {
     setObjectName(QStringLiteral("keyboard-help-dialog"));
@@ -61,7 +62,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool tilingMode, QWidget *parent)
     }
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
-    if (tilingMode) {
+    if (workspace) {
         auto *tiling = new QLabel(
             uiChoose(QStringLiteral("Ctrl + Page Up / Page Down — предыдущее и следующее окно. Настройте сочетания в "
                                     "настройках. Alt + стрелки — переместить окно."),
@@ -73,6 +74,32 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool tilingMode, QWidget *parent)
         tiling->setObjectName(QStringLiteral("tiling-shortcuts-note"));
         tiling->setWordWrap(true);
         column->addWidget(tiling);
+
+        // Every command of the workspace with its keys, two to a line.
+        auto *commands = new QGridLayout;
+        commands->setObjectName(QStringLiteral("workspace-commands"));
+        commands->setHorizontalSpacing(12);
+        commands->setVerticalSpacing(8);
+        int index = 0;
+        for (const Command &command : commandTable()) {
+            const QString keysText = workspace->toolLabel(command.id);
+            const QString title = uiText(command.titleKey);
+            const int line = index / 2;
+            const int at = (index % 2) * 2;
+            QLabel *cap = keyCap(keysText, content);
+            cap->setObjectName(QStringLiteral("command-keys"));
+            cap->setProperty("command", command.id);
+            cap->setAccessibleName(keysText + QLatin1String(": ") + title);
+            commands->addWidget(cap, line, at, Qt::AlignLeft);
+            auto *label = new QLabel(title, content);
+            label->setObjectName(QStringLiteral("command-title"));
+            label->setProperty("command", command.id);
+            commands->addWidget(label, line, at + 1);
+            ++index;
+        }
+        commands->setColumnStretch(1, 1);
+        commands->setColumnStretch(3, 1);
+        column->addLayout(commands);
     }
     content->setMinimumWidth(420);
     setContent(content);

@@ -1,6 +1,6 @@
 #include "ui/settings/settings_dialog.h"
 
-#include "ui/common/command_titles.h"
+#include "core/tiling/command_table.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/image_cache.h"
@@ -586,16 +586,10 @@ void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
     prefixLabel->setBuddy(m_prefix);
     connect(m_prefix, &QComboBox::activated, this, [this](int index) { choosePrefix(index); });
     column->addWidget(m_prefix);
-    for (const QString &name : TilingShortcuts::commandNames()) {
+    for (const Command &command : commandTable()) {
         addShortcutRow(
-            column, ShortcutFamily::Toolbar, name,
-            [this, name] {
-                const TextChooser choose = [this](const QString &ru, const QString &uk, const QString &en) {
-                    return say({ru, uk, en});
-                };
-                return toolbarCommandTitle(name, choose);
-            },
-            QStringLiteral("toolbar-key-") + name);
+            column, ShortcutFamily::Toolbar, command.id, [this, key = command.titleKey] { return sayKey(key); },
+            QStringLiteral("toolbar-key-") + command.id);
     }
     resetButton({QStringLiteral("Сбросить сочетания панели"), QStringLiteral("Скинути сполучення панелі"),
                     QStringLiteral("Reset toolbar shortcuts")},

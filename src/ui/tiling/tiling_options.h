@@ -50,15 +50,13 @@ struct TilingOptions {
     std::function<QCoro::Task<bool>(QString)> commitDraft;
     // Errors the user has not seen yet, 0 to 5.
     int errorCount = 0;
-    std::function<void()> showErrorLog;
     std::function<void(const QString &)> reportToolError;
     TilingShortcuts shortcuts;
     // Writes the settings, the layout among them.
     std::function<void()> saveSettings;
-    std::function<void()> showSettings;
-    std::function<void()> pickRepository;
-    std::function<void()> showInit;
-    std::function<void()> showProjectSearch;
+    // Runs the root flow of a command of the command table (settings, open,
+    // clone, pull, …) by its id.
+    std::function<void(const QString &commandId)> runCommand;
     // Deleted-branch events of the open repository only.
     QList<DeletedBranchEvent> deletedBranches;
     // Runs a command with progress, status and reload (stash windows).

@@ -1,21 +1,20 @@
 #include "ui/tiling/tiling_texts.h"
 
+#include "core/tiling/command_table.h"
 #include "core/tiling/tiling_layout.h"
-#include "ui/common/command_titles.h"
 #include "ui/common/ui_text.h"
-
-#include <QHash>
 
 namespace corvane {
 
-QString toolbarCommandTitle(const QString &id)
+QString commandTitle(const QString &id)
 {
-    return toolbarCommandTitle(id, &uiChoose);
+    const Command *command = findCommand(id);
+    return command ? uiText(command->titleKey) : QString();
 }
 
 QString windowTitle(const QString &windowId)
 {
-    return toolbarCommandTitle(TilingLayout::toolOf(windowId));
+    return commandTitle(TilingLayout::toolOf(windowId));
 }
 
 QString headerLabel(const QString &windowId)
@@ -32,19 +31,8 @@ QString headerLabel(const QString &windowId)
 
 QString toolIcon(const QString &windowId)
 {
-    static const QHash<QString, QString> icons {
-        {QStringLiteral("changes"), QStringLiteral("checklist")},
-        {QStringLiteral("history"), QStringLiteral("history")},
-        {QStringLiteral("graph"), QStringLiteral("account_tree")},
-        {QStringLiteral("diff"), QStringLiteral("difference")},
-        {QStringLiteral("conflicts"), QStringLiteral("merge_type")},
-        {QStringLiteral("notes"), QStringLiteral("edit_note")},
-        {QStringLiteral("photo"), QStringLiteral("image")},
-        {QStringLiteral("stash"), QStringLiteral("inventory_2")},
-        {QStringLiteral("branches"), QStringLiteral("fork_right")},
-        {QStringLiteral("tags"), QStringLiteral("sell")},
-    };
-    return icons.value(TilingLayout::toolOf(windowId));
+    const Command *command = findCommand(TilingLayout::toolOf(windowId));
+    return command ? command->icon : QString();
 }
 
 QString newGroupTitle(bool rows)

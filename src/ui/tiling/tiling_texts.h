@@ -7,10 +7,9 @@
 
 namespace corvane {
 
-// The title of a toolbar command or tool ("settings", "diff", …): also the
-// title of a tool's windows. An unknown id reads "Fetch", like the command
-// that comes last.
-QString toolbarCommandTitle(const QString &id);
+// The title of a command or tool of the command table ("settings", "diff",
+// …): also the title of a tool's windows. Empty for an unknown id.
+QString commandTitle(const QString &id);
 // The title of a window: its tool's title.
 QString windowTitle(const QString &windowId);
 // The title, and for a further instance " · " and its number counted from

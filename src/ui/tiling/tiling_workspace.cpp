@@ -1,5 +1,6 @@
 #include "ui/tiling/tiling_workspace.h"
 
+#include "core/tiling/command_table.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
@@ -29,29 +30,6 @@ namespace corvane {
 namespace {
 
 constexpr QRgb kBadgeColor = 0xFFD32F2F;
-
-struct ToolbarButton {
-    const char *command;
-    const char *icon;
-};
-
-// Left-hand commands, then the right-hand ones after the orientation
-// toggle and the error log.
-constexpr ToolbarButton kLeftButtons[] = {
-    {"settings", "settings"},
-    {"open", "folder_open"},
-    {"init", "create_new_folder"},
-    {"clone", "download"},
-    {"search", "travel_explore"},
-    {"newBranch", "call_split"},
-};
-constexpr ToolbarButton kRightButtons[] = {
-    {"refresh", "refresh"},
-    {"reset", "restore"},
-    {"pull", "arrow_downward"},
-    {"push", "arrow_upward"},
-    {"fetch", "cloud_sync"},
-};
 
 QToolButton *makeToolbarButton(QWidget *parent, const QString &objectName)
 {
@@ -184,25 +162,26 @@ void TilingWorkspace::buildToolbar()
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(2);
 
-    const auto addCommand = [this, row](const ToolbarButton &entry) {
-        const QString command = QString::fromLatin1(entry.command);
-        QToolButton *button = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-") + command);
-        button->setProperty("icon-name", QString::fromLatin1(entry.icon));
-        m_buttons.insert(command, button);
+    // A command's button: the command table gives its id, icon and words.
+    const auto addCommand = [this, row](const Command &command) {
+        QToolButton *button = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-") + command.id);
+        button->setProperty("icon-name", command.icon);
+        m_buttons.insert(command.id, button);
         row->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, command] {
-            if (m_state)
-                m_state->activateToolbar(command);
+            if (m_state && (command.buttonWhileBusy || !m_state->busy()))
+                m_state->runCommand(command);
         });
     };
-    for (const ToolbarButton &entry : kLeftButtons)
-        addCommand(entry);
+    for (const Command &command : toolbarCommands(ToolbarSide::Left))
+        addCommand(command);
     row->addStretch(1);
 
     m_previous = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-previous"));
     m_previous->setProperty("icon-name", QStringLiteral("chevron_left"));
-    m_menuButton = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-windowMenu"));
-    m_menuButton->setProperty("icon-name", QStringLiteral("dashboard"));
+    const Command *windowMenu = commandFor(CommandAction::OpenWindowMenu);
+    m_menuButton = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-") + windowMenu->id);
+    m_menuButton->setProperty("icon-name", windowMenu->icon);
     m_menuButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_next = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-next"));
     m_next->setProperty("icon-name", QStringLiteral("chevron_right"));
@@ -224,35 +203,8 @@ void TilingWorkspace::buildToolbar()
     m_windowMenu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 28px 14px 12px; }"));
     row->addStretch(1);
 
-    const auto addRight = [this, row](const QString &command, const QString &icon) {
-        QToolButton *button = makeToolbarButton(m_toolbar, QStringLiteral("toolbar-") + command);
-        button->setProperty("icon-name", icon);
-        m_buttons.insert(command, button);
-        row->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, command] {
-            if (!m_state)
-                return;
-            // "Recent errors" is the error log, reachable while busy too.
-            if (command == QLatin1String("errorLog")) {
-                if (const TilingOptions *tiling = m_state->options())
-                    invoke(tiling->showErrorLog);
-                return;
-            }
-            if (command == QLatin1String("orientation")) {
-                m_state->changeOrientation(!m_state->layout().rows());
-                return;
-            }
-            if (command == QLatin1String("reset")) {
-                m_state->reset();
-                return;
-            }
-            m_state->activateToolbar(command);
-        });
-    };
-    addRight(QStringLiteral("orientation"), QStringLiteral("view_column"));
-    addRight(QStringLiteral("errorLog"), QStringLiteral("error_outline"));
-    for (const ToolbarButton &entry : kRightButtons)
-        addRight(QString::fromLatin1(entry.command), QString::fromLatin1(entry.icon));
+    for (const Command &command : toolbarCommands(ToolbarSide::Right))
+        addCommand(command);
 
     QToolButton *errors = m_buttons.value(QStringLiteral("errorLog"));
     m_errorBadge = new QLabel(errors);
@@ -276,7 +228,7 @@ QToolButton *TilingWorkspace::toolbarButton(const QString &command) const
         return m_previous;
     if (command == QLatin1String("next"))
         return m_next;
-    if (command == QLatin1String("windowMenu"))
+    if (command == commandFor(CommandAction::OpenWindowMenu)->id)
         return m_menuButton;
     return m_buttons.value(command);
 }
@@ -336,7 +288,7 @@ void TilingWorkspace::rebuild()
     look.newGroupHint = windowActionLabel(tiling.shortcuts, QStringLiteral("newGroup"));
     look.actionsHint = windowActionLabel(tiling.shortcuts, QStringLiteral("actions"));
     look.maximizeHint = windowActionLabel(tiling.shortcuts, QStringLiteral("maximize"));
-    look.closeHint = tiling.shortcuts.toolLabel(QStringLiteral("close"));
+    look.closeHint = tiling.shortcuts.toolLabel(commandFor(CommandAction::CloseActiveWindow)->id);
     m_canvas->rebuild(look);
 }
 
@@ -363,35 +315,23 @@ void TilingWorkspace::updateToolbar(const TilingColors &colors)
         }
     };
 
-    // The layout commands are the workspace's own; the others need their flow.
-    const auto wired = [&](const QString &command) {
-        return command == QLatin1String("reset") || command == QLatin1String("orientation")
-            || bool(m_state->commandCallback(command));
-    };
     const bool rows = m_state->layout().rows();
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-        const QString &command = it.key();
+        const Command *command = findCommand(it.key());
         QToolButton *button = it.value();
-        QString label = toolbarCommandTitle(command);
-        if (command == QLatin1String("orientation")) {
+        QString label = uiText(command->toolbarKey);
+        if (command->action == CommandAction::ToggleOrientation) {
             label = rows ? uiChoose(QStringLiteral("Ориентация полотна: переключить на горизонтальную"),
                         QStringLiteral("Орієнтація полотна: перемкнути на горизонтальну"),
                         QStringLiteral("Canvas orientation: switch to horizontal"))
                          : uiChoose(QStringLiteral("Ориентация полотна: переключить на вертикальную"),
                              QStringLiteral("Орієнтація полотна: перемкнути на вертикальну"),
                              QStringLiteral("Canvas orientation: switch to vertical"));
-            button->setProperty("icon-name", rows ? QStringLiteral("view_agenda") : QStringLiteral("view_column"));
-        } else if (command == QLatin1String("errorLog")) {
-            label = uiChoose(
-                QStringLiteral("Последние ошибки"), QStringLiteral("Останні помилки"), QStringLiteral("Recent errors"));
+            button->setProperty("icon-name", rows ? QStringLiteral("view_agenda") : command->icon);
         }
-        setIconButtonLabel(button, withShortcut(label, shortcuts.toolLabel(command)));
+        setIconButtonLabel(button, withShortcut(label, shortcuts.toolLabel(command->id)));
         iconFor(button);
-        // The layout commands, the error log and navigation stay usable
-        // while a command runs.
-        const bool alwaysOn = command == QLatin1String("reset") || command == QLatin1String("orientation")
-            || command == QLatin1String("errorLog");
-        setActionState(button, wired(command), alwaysOn || idle);
+        setActionState(button, m_state->commandAvailable(*command), command->buttonWhileBusy || idle);
     }
 
     const QList<int> occupied = m_state->layout().occupied();
@@ -406,10 +346,11 @@ void TilingWorkspace::updateToolbar(const TilingColors &colors)
         withShortcut(
             uiChoose(QStringLiteral("Следующее окно"), QStringLiteral("Наступне вікно"), QStringLiteral("Next window")),
             navigationLabel(shortcuts, QStringLiteral("next"))));
-    const QString menuLabel = toolbarCommandTitle(QStringLiteral("windowMenu"));
+    const Command *windowMenu = commandFor(CommandAction::OpenWindowMenu);
+    const QString menuLabel = uiText(windowMenu->titleKey);
     if (m_menuButton->text() != menuLabel)
         m_menuButton->setText(menuLabel);
-    m_menuButton->setToolTip(withShortcut(menuLabel, shortcuts.toolLabel(QStringLiteral("windowMenu"))));
+    m_menuButton->setToolTip(withShortcut(menuLabel, shortcuts.toolLabel(windowMenu->id)));
     m_menuButton->setAccessibleName(menuLabel);
     for (QToolButton *button : {m_previous, m_next, m_menuButton})
         iconFor(button);
@@ -500,17 +441,19 @@ void TilingWorkspace::fillWindowMenu()
         return;
     const TilingShortcuts &shortcuts = m_inputs.tiling->shortcuts;
     QPointer<TilingWorkspaceState> state = m_state;
-    for (const QString &tool : TilingLayout::toolIds()) {
-        const QString title = corvane::windowTitle(tool);
-        const QString shortcut = shortcuts.toolLabel(tool);
+    for (const Command &command : commandTable()) {
+        if (command.action != CommandAction::OpenTool)
+            continue;
+        const QString title = uiText(command.titleKey);
+        const QString shortcut = shortcuts.toolLabel(command.id);
         // Text after a tab is drawn at the right, like a shortcut, without
         // binding one.
-        QAction *action = m_windowMenu->addAction(materialIcon(toolIcon(tool)), title + QLatin1Char('\t') + shortcut);
-        action->setObjectName(QStringLiteral("open-") + tool);
+        QAction *action = m_windowMenu->addAction(materialIcon(command.icon), title + QLatin1Char('\t') + shortcut);
+        action->setObjectName(QStringLiteral("open-") + command.id);
         action->setToolTip(withShortcut(title, shortcut));
-        connect(action, &QAction::triggered, this, [state, tool] {
+        connect(action, &QAction::triggered, this, [state, command] {
             if (state)
-                state->open(tool);
+                state->runCommand(command);
         });
     }
     const QStringList closed = m_state->closedScratchpads();

@@ -591,54 +591,47 @@ void TilingWorkspaceState::cancelReveals()
 
 // --- commands -------------------------------------------------------------------
 
-std::function<void()> TilingWorkspaceState::commandCallback(const QString &name) const
-{
-    using Callback = std::function<void()> DashboardInputs::*;
-    static const QHash<QString, Callback> dashboard {
-        {QStringLiteral("clone"), &DashboardInputs::onClone},
-        {QStringLiteral("newBranch"), &DashboardInputs::onNewBranch},
-        {QStringLiteral("refresh"), &DashboardInputs::onRefresh},
-        {QStringLiteral("pull"), &DashboardInputs::onPull},
-        {QStringLiteral("push"), &DashboardInputs::onPush},
-        {QStringLiteral("fetch"), &DashboardInputs::onFetch},
-    };
-    using Option = std::function<void()> TilingOptions::*;
-    static const QHash<QString, Option> root {
-        {QStringLiteral("errorLog"), &TilingOptions::showErrorLog},
-        {QStringLiteral("settings"), &TilingOptions::showSettings},
-        {QStringLiteral("open"), &TilingOptions::pickRepository},
-        {QStringLiteral("init"), &TilingOptions::showInit},
-        {QStringLiteral("search"), &TilingOptions::showProjectSearch},
-    };
-    if (const auto it = dashboard.constFind(name); it != dashboard.constEnd())
-        return m_inputs.*(*it);
-    const TilingOptions *tiling = options();
-    if (const auto it = root.constFind(name); it != root.constEnd() && tiling)
-        return tiling->*(*it);
-    return {};
-}
-
 void TilingWorkspaceState::activateToolbar(const QString &name)
 {
-    if (TilingLayout::isToolId(name)) {
-        open(name);
+    const Command *command = findCommand(name);
+    if (!command || (command->action != CommandAction::OpenTool && busy()))
         return;
-    }
-    if (busy())
-        return;
-    if (name == QLatin1String("close")) {
+    runCommand(*command);
+}
+
+void TilingWorkspaceState::runCommand(const Command &command)
+{
+    switch (command.action) {
+    case CommandAction::RootFlow:
+        if (const TilingOptions *tiling = options(); tiling && tiling->runCommand)
+            tiling->runCommand(command.id);
+        break;
+    case CommandAction::OpenTool:
+        open(command.id);
+        break;
+    case CommandAction::CloseActiveWindow:
         if (!layout().at(m_activeSlot).isEmpty())
             closeWindow(m_activeSlot);
-    } else if (name == QLatin1String("windowMenu")) {
+        break;
+    case CommandAction::OpenWindowMenu:
         if (m_view)
             m_view->openWindowMenu();
-    } else if (name == QLatin1String("reset")) {
+        break;
+    case CommandAction::ResetLayout:
         reset();
-    } else if (name == QLatin1String("orientation")) {
+        break;
+    case CommandAction::ToggleOrientation:
         changeOrientation(!layout().rows());
-    } else if (const std::function<void()> callback = commandCallback(name)) {
-        callback();
+        break;
     }
+}
+
+bool TilingWorkspaceState::commandAvailable(const Command &command) const
+{
+    if (command.action != CommandAction::RootFlow)
+        return true;
+    const TilingOptions *tiling = options();
+    return tiling && tiling->runCommand;
 }
 
 void TilingWorkspaceState::activateWindowAction(const QString &name)

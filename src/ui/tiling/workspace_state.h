@@ -7,6 +7,7 @@
 // `changed` and answers the few questions about the canvas through
 // `WorkspaceView`, so the operations can be driven without a screen.
 
+#include "core/tiling/command_table.h"
 #include "core/tiling/tiling_layout.h"
 #include "ui/tiling/pane_memory.h"
 #include "ui/tiling/tiling_options.h"
@@ -147,10 +148,14 @@ public:
     void cancelReveals();
     std::shared_ptr<PaneMemory> memory(const QString &windowId);
 
+    // A command of the command table as its shortcut fires it: a tool opens
+    // even while the root state is busy, any other command only when idle.
     void activateToolbar(const QString &name);
-    // The root state's or dashboard's callback behind a toolbar command
-    // (settings, open, clone, pull, …); empty when none is wired.
-    std::function<void()> commandCallback(const QString &name) const;
+    // Runs `command` at once; its toolbar button decides when it may.
+    void runCommand(const Command &command);
+    // Whether `command` can run at all: the workspace's own always, a root
+    // flow when the root state takes them.
+    bool commandAvailable(const Command &command) const;
     void activateWindowAction(const QString &name);
     // Opens or focuses the changes window and focuses its commit message.
     void focusDraft();

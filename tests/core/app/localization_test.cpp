@@ -484,6 +484,31 @@ const char *const kKnownKeys[] = {
     "cloningRepository",
     "close",
     "comingSoon",
+    "commandBranches",
+    "commandChanges",
+    "commandClone",
+    "commandClose",
+    "commandConflicts",
+    "commandDiff",
+    "commandErrorLog",
+    "commandFetch",
+    "commandGraph",
+    "commandHistory",
+    "commandInit",
+    "commandNewBranch",
+    "commandNotes",
+    "commandOpen",
+    "commandOrientation",
+    "commandPhoto",
+    "commandPull",
+    "commandPush",
+    "commandRefresh",
+    "commandReset",
+    "commandSearch",
+    "commandSettings",
+    "commandStash",
+    "commandTags",
+    "commandWindowMenu",
     "commitActions",
     "commitCreated",
     "commitGraphOffer",
@@ -634,6 +659,7 @@ const char *const kKnownKeys[] = {
     "pushTag",
     "pushingChanges",
     "quickSetup",
+    "recentErrors",
     "recentREPOSITORIES",
     "recentlyOpenedProjectsWillAppearHere",
     "refresh",
@@ -742,12 +768,12 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
     }
-    EXPECT_EQ(keys.size(), 289);
+    EXPECT_EQ(keys.size(), 315);
 
     QSet<QString> known;
     for (const char *key : kKnownKeys)
         known.insert(u8(key));
-    EXPECT_EQ(known.size(), 289);
+    EXPECT_EQ(known.size(), 315);
     EXPECT_EQ(known, keys);
 
     QHash<QString, QString> russianOf;
@@ -761,7 +787,7 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
         unindexed.insert(fromView(key));
     }
-    EXPECT_EQ(unindexed.size(), 24);
+    EXPECT_EQ(unindexed.size(), 50);
 
     QHash<QString, QString> index;
     auto add = [&](const QString &russian, const QString &key) {

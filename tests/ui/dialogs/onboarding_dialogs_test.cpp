@@ -5,6 +5,7 @@
 #include "ui/dialogs/link_rows.h"
 #include "ui/views/view_test_support.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -104,11 +105,15 @@ TEST(SettingsLinkTile, PressingCallsItsAction)
         productPageUrl(kPrivacyPath, QStringLiteral("uk")), QStringLiteral("https://corvane.app/privacy.html?lang=uk"));
 }
 
-TEST(KeyboardHelpDialog, TilingParagraphOnlyInTilingMode)
+TEST(KeyboardHelpDialog, TheWorkspacesParagraphAndCommandsOnlyInTilingMode)
 {
     EnglishTexts english;
+    // A changed map: another tool modifier, and F5 for "pull".
+    TilingShortcuts changed;
+    changed.toolModifier = keys::physical::AltLeft;
+    changed.toolOverrides.insert(QStringLiteral("pull"), TilingBinding {keys::logical::function(5)});
     for (const bool tiling : {false, true}) {
-        KeyboardHelpDialog dialog(tiling);
+        KeyboardHelpDialog dialog(tiling ? std::optional(changed) : std::nullopt);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Keyboard shortcuts"));
         QStringList keys;
         const QList<QLabel *> caps = dialog.findChildren<QLabel *>(QStringLiteral("shortcut-keys"));
@@ -122,6 +127,25 @@ TEST(KeyboardHelpDialog, TilingParagraphOnlyInTilingMode)
         EXPECT_EQ(descriptions,
             (QStringList {"Open repository", "Refresh repository", "Focus commit message", "Create commit"}));
         EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("tiling-shortcuts-note")) != nullptr, tiling);
+
+        // Every command of the table, in its order, with the keys that run it.
+        QStringList commands;
+        QHash<QString, QString> keysOf;
+        QHash<QString, QString> titleOf;
+        for (const QLabel *cap : dialog.findChildren<QLabel *>(QStringLiteral("command-keys"))) {
+            commands.append(cap->property("command").toString());
+            keysOf.insert(commands.last(), cap->text());
+        }
+        for (const QLabel *title : dialog.findChildren<QLabel *>(QStringLiteral("command-title")))
+            titleOf.insert(title->property("command").toString(), title->text());
+        EXPECT_EQ(commands, tiling ? TilingShortcuts::commandNames() : QStringList());
+        EXPECT_EQ(titleOf.size(), commands.size());
+        if (!tiling)
+            continue;
+        EXPECT_EQ(keysOf.value(QStringLiteral("diff")), QStringLiteral("Left Alt + D"));
+        EXPECT_EQ(keysOf.value(QStringLiteral("pull")), QStringLiteral("F5"));
+        EXPECT_EQ(titleOf.value(QStringLiteral("diff")), QStringLiteral("Diff"));
+        EXPECT_EQ(titleOf.value(QStringLiteral("close")), QStringLiteral("Close active window"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QTest>
 
@@ -73,4 +74,25 @@ TEST(SettingsDialogLinks, SaveHasTheFocusAndEscapeAnswersNothing)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The toolbar rows are the command table's, named in the dialog's language.
+TEST(SettingsDialogShortcuts, TheToolbarRowsAreTheCommandTablesInTheDialogsLanguage)
+{
+    SettingsRequest request;
+    request.languagePreference = QStringLiteral("uk");
+    request.tilingMode = true;
+    SettingsDialog dialog(request, SettingsDialog::Hooks {});
+    QStringList rows;
+    QHash<QString, QString> names;
+    for (const QAbstractButton *row : dialog.findChildren<QAbstractButton *>()) {
+        if (!row->objectName().startsWith(QLatin1String("toolbar-key-")))
+            continue;
+        rows.append(row->objectName().mid(int(qstrlen("toolbar-key-"))));
+        names.insert(rows.last(), row->accessibleName());
+    }
+    EXPECT_EQ(rows, TilingShortcuts::commandNames());
+    EXPECT_EQ(names.value(QStringLiteral("close")), QStringLiteral("Закрити активне вікно: Right Alt + W"));
+    EXPECT_EQ(names.value(QStringLiteral("graph")), QStringLiteral("Граф гілок: Right Alt + G"));
+    EXPECT_EQ(names.value(QStringLiteral("push")), QStringLiteral("Push: Right Alt + P"));
 }

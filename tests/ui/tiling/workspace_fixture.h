@@ -85,12 +85,9 @@ public:
         options->shortcuts = shortcuts;
         options->errorCount = errorCount;
         options->saveSettings = [this] { ++saves; };
-        options->showErrorLog = [this] { log.append(QStringLiteral("errorLog")); };
         options->reportToolError = [this](const QString &message) { errors.append(message); };
-        options->showSettings = [this] { log.append(QStringLiteral("settings")); };
-        options->pickRepository = [this] { log.append(QStringLiteral("open")); };
-        options->showInit = [this] { log.append(QStringLiteral("init")); };
-        options->showProjectSearch = [this] { log.append(QStringLiteral("search")); };
+        // The root state's flows, by the command's id.
+        options->runCommand = [this](const QString &id) { log.append(id); };
         options->conflictDrafts = conflictDrafts;
         // Conflict saves run as they are; the busy flag is the root's concern.
         options->runExclusive = [](ExclusiveAction action) { return action(); };
