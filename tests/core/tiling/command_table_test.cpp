@@ -84,18 +84,22 @@ TEST(CommandTable, EveryDefaultKeyIsAcceptedByTheShortcutModel)
 // to the defaults.
 TEST(CommandTable, StoredMapsWithoutARowKeepTheirLettersUnlessTheRowWasAlwaysStored)
 {
-    const keys::PhysicalKey spare = keys::physical::letter('m');
     for (const Command &missing : commandTable()) {
         SCOPED_TRACE(missing.id.toStdString());
-        const QString kept
-            = missing.id == QLatin1String("settings") ? QStringLiteral("open") : QStringLiteral("settings");
+        // Two other commands trade letters, which a kept map shows.
+        QStringList traded;
+        for (const Command &command : commandTable()) {
+            if (command.id != missing.id && traded.size() < 2)
+                traded.append(command.id);
+        }
         TilingShortcuts custom;
-        custom.tools.insert(kept, spare);
+        custom.tools.insert(traded[0], findCommand(traded[1])->letter);
+        custom.tools.insert(traded[1], findCommand(traded[0])->letter);
         json stored = json::parse(custom.toJson().dump());
         stored["tools"].erase(missing.id.toStdString());
 
         const TilingShortcuts read = TilingShortcuts::fromJson(stored);
         EXPECT_EQ(read.tools.value(missing.id), missing.letter);
-        EXPECT_EQ(read.tools.value(kept), missing.alwaysStored ? findCommand(kept)->letter : spare);
+        EXPECT_EQ(read.tools, missing.alwaysStored ? TilingShortcuts::defaults().tools : custom.tools);
     }
 }
