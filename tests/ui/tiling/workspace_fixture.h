@@ -6,7 +6,7 @@
 // the platform sends them, with native scan codes, so left and right
 // modifiers and letters under any layout are told apart as in real use.
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/tiling/key_scheme.h"
 #include "support/await.h"
 #include "support/qt_printers.h"

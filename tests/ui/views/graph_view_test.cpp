@@ -1,7 +1,7 @@
 #include "ui/views/graph_view.h"
 
-#include "core/app/localization.h"
 #include "core/graph/graph_rows.h"
+#include "core/localization/localization.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
