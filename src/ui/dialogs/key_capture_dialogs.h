@@ -7,7 +7,7 @@
 #include "core/localization/localization.h"
 #include "core/tiling/key_scheme.h"
 #include "core/tiling/tiling_shortcuts.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QList>
 #include <QPointer>

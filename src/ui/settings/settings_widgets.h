@@ -4,7 +4,7 @@
 // switch, a colour swatch and the entry of a colour by its hexadecimal code.
 
 #include "core/localization/localization.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QAbstractButton>
 #include <QPointer>

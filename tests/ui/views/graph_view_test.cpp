@@ -5,8 +5,8 @@
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QApplication>
 #include <QImage>
