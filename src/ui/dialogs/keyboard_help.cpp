@@ -1,9 +1,9 @@
 #include "ui/dialogs/keyboard_help.h"
 
 #include "core/tiling/command_table.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
-#include "ui/dialogs/dialog_parts.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/tiling/tiling_shortcuts.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <optional>
 

@@ -1,3 +1,4 @@
+#include "core/localization/localization.h"
 #include "core/tiling/command_table.h"
 #include "core/tiling/tiling_shortcuts.h"
 
@@ -49,6 +50,24 @@ TEST(CommandTable, RowsAreWellFormed)
         for (int i = 0; i < places.size(); ++i)
             EXPECT_EQ(places.at(i), i + 1);
     }
+}
+
+TEST(CommandTable, EveryRowHasItsWordsInEveryLanguage)
+{
+    for (const Command &command : commandTable()) {
+        for (const QString &key : {command.titleKey, command.toolbarKey}) {
+            for (const Language language : {Language::Russian, Language::Ukrainian, Language::English}) {
+                SCOPED_TRACE(key.toStdString() + " in " + languageCode(language).toStdString());
+                const QString text = AppLanguage::localize(key, language);
+                EXPECT_FALSE(text.isEmpty());
+                EXPECT_NE(text, key) << "not in the tables";
+            }
+        }
+    }
+    EXPECT_EQ(AppLanguage::localize(findCommand(QStringLiteral("close"))->titleKey, Language::Ukrainian),
+        QStringLiteral("Закрити активне вікно"));
+    EXPECT_EQ(AppLanguage::localize(findCommand(QStringLiteral("errorLog"))->toolbarKey, Language::English),
+        QStringLiteral("Recent errors"));
 }
 
 // The default letter of every row is a chord the shortcut model takes as

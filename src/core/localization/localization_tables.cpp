@@ -6,7 +6,7 @@
 // quotation marks matter), or written as a Russian sentence that one of the
 // rules at the end recognises.
 
-#include "core/app/localization_tables.h"
+#include "core/localization/localization_tables.h"
 
 namespace corvane::l10n {
 namespace {
