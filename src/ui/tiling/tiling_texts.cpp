@@ -1,5 +1,6 @@
 #include "ui/tiling/tiling_texts.h"
 
+#include "core/app/localization.h"
 #include "core/tiling/tiling_layout.h"
 #include "ui/common/command_titles.h"
 #include "ui/common/ui_text.h"
@@ -10,7 +11,12 @@ namespace corvane {
 
 QString toolbarCommandTitle(const QString &id)
 {
-    return toolbarCommandTitle(id, &uiChoose);
+    // The command titles are still written out in three languages beside
+    // their ids rather than in the translation tables.
+    const Language language = AppLanguage::fromFlags(AppLanguage::englishFlag(), AppLanguage::ukrainianFlag());
+    return toolbarCommandTitle(id, [language](const QString &ru, const QString &uk, const QString &en) {
+        return language == Language::Ukrainian ? uk : language == Language::English ? en : ru;
+    });
 }
 
 QString windowTitle(const QString &windowId)
@@ -49,10 +55,7 @@ QString toolIcon(const QString &windowId)
 
 QString newGroupTitle(bool rows)
 {
-    return rows ? uiChoose(QStringLiteral("Перенести в новую строку"), QStringLiteral("Перенести в новий рядок"),
-               QStringLiteral("Move to new row"))
-                : uiChoose(QStringLiteral("Перенести в новую колонку"), QStringLiteral("Перенести в нову колонку"),
-                    QStringLiteral("Move to new column"));
+    return rows ? uiText(QStringLiteral("moveToNewRow")) : uiText(QStringLiteral("moveToNewColumn"));
 }
 
 QString withShortcut(const QString &label, const QString &shortcut)
