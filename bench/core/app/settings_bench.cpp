@@ -1,8 +1,8 @@
 // Reading and writing a settings file of realistic size: eight recent
 // repositories and a deleted-branch log of 1,000 events. Target: each well
 // under 5 ms.
-#include "core/app/file_jobs.h"
 #include "core/app/settings_file.h"
+#include "core/files/file_jobs.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 //   a pan step builds no window body (bodies_built stays 0), and a pan by a
 //   whole group builds only the windows that come into view (windows that
 //   leave the view are let go, as a list lets go of its rows);
-// - switching the dashboard between classic and tiling mode on a repository
+// - switching the repository's page between classic and tiling mode on a repository
 //   with 100,000 changes keeps the event loop from running for under 50 ms
 //   (longest_stall_ms).
 //
@@ -18,10 +18,10 @@
 #include "bench/support/run_task.h"
 #include "bench/support/stall_meter.h"
 #include "core/git/git_service.h"
+#include "ui/app/repository_page.h"
 #include "ui/common/theme.h"
 #include "ui/tiling/tiling_area.h"
 #include "ui/tiling/tiling_workspace.h"
-#include "ui/views/dashboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -259,8 +259,8 @@ void ModeSwitchOnHugeRepository(benchmark::State &state)
 
     QWidget host;
     host.resize(1600, 1000);
-    auto *dashboard = new Dashboard(&host);
-    dashboard->setGeometry(host.rect());
+    auto *page = new RepositoryPage(&host);
+    page->setGeometry(host.rect());
     DashboardInputs classic;
     classic.snapshot = snapshot;
     DashboardInputs tiling = classic;
@@ -270,7 +270,7 @@ void ModeSwitchOnHugeRepository(benchmark::State &state)
     options->git = git;
     options->saveSettings = [] {};
     tiling.tiling = options;
-    dashboard->setInputs(classic);
+    page->setInputs(classic);
     host.show();
     settle();
 
@@ -279,7 +279,7 @@ void ModeSwitchOnHugeRepository(benchmark::State &state)
     bool toTiling = true;
     for (auto _ : state) {
         meter.reset();
-        QTimer::singleShot(0, dashboard, [&] { dashboard->setInputs(toTiling ? tiling : classic); });
+        QTimer::singleShot(0, page, [&] { page->setInputs(toTiling ? tiling : classic); });
         // Until the switch has been painted.
         QElapsedTimer spin;
         spin.start();

@@ -1,7 +1,7 @@
 #include "core/app/onboarding_store.h"
 
-#include "core/app/file_jobs.h"
 #include "core/app/settings_file.h"
+#include "core/files/file_jobs.h"
 
 #include <QFile>
 

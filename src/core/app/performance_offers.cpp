@@ -1,7 +1,7 @@
 #include "core/app/performance_offers.h"
 
-#include "core/app/file_jobs.h"
 #include "core/app/recent_repositories.h"
+#include "core/files/file_jobs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/app/settings_file.h"
 
-#include "core/app/file_jobs.h"
 #include "core/app/recent_repositories.h"
+#include "core/files/file_jobs.h"
 #include "core/git/records.h"
 
 #include <QDir>

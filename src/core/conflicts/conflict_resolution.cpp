@@ -1,6 +1,6 @@
 #include "core/conflicts/conflict_resolution.h"
 
-#include "core/git/git_result.h"
+#include <QStringDecoder>
 
 namespace corvane::conflicts {
 
@@ -25,7 +25,14 @@ std::optional<QString> decodeConflictText(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
         return std::nullopt;
-    return decodeUtf8Strictly(bytes);
+    // Strict, so that a file with a single byte that is not UTF-8 (or a
+    // character cut at the end) is never offered as text and rewritten.
+    QStringDecoder decoder(
+        QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 const std::optional<QString> &ConflictVersion::text() const

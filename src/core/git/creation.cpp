@@ -1,8 +1,8 @@
 #include "core/git/creation.h"
 
-#include "core/app/localization.h"
 #include "core/git/history.h"
 #include "core/git/repository_templates.h"
+#include "core/localization/localization.h"
 
 #include <QDir>
 #include <QFile>

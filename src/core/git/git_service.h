@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/conflicts/conflict_git.h"
+#include "core/git/conflicts.h"
 #include "core/git/git_result.h"
 #include "core/git/git_runner.h"
 #include "core/git/maintenance.h"
@@ -107,7 +107,7 @@ public:
     // --- conflicts -----------------------------------------------------------
     // One conflicted file's versions (raises conflicts::ConflictException or
     // conflicts::FileSystemError), and writing and staging its result; see
-    // core/conflicts/conflict_git.h.
+    // core/git/conflicts.h.
     QCoro::Task<conflicts::ConflictFile> loadConflict(QString repositoryPath, QString path);
     QCoro::Task<GitResult> resolveConflict(QString repositoryPath, conflicts::ConflictFile loadedFile,
         std::optional<QByteArray> resultBytes, std::optional<QString> mode);

@@ -3,7 +3,7 @@
 #include "core/git/output_options.h"
 #include "core/git/parse_support.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 
 #include <QDir>
 #include <QFileInfo>

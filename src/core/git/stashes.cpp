@@ -1,9 +1,9 @@
 #include "core/git/stashes.h"
 
-#include "core/app/localization.h"
 #include "core/git/history.h"
 #include "core/git/output_options.h"
 #include "core/git/worktree.h"
+#include "core/localization/localization.h"
 
 namespace corvane::stashes {
 

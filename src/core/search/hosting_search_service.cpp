@@ -1,6 +1,6 @@
 #include "core/search/hosting_search_service.h"
 
-#include "core/app/file_jobs.h"
+#include "core/files/file_jobs.h"
 #include "core/git/git_result.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/search/search_cache.h"
 
-#include "core/app/file_jobs.h"
 #include "core/app/settings_file.h"
+#include "core/files/file_jobs.h"
 
 #include <QDir>
 #include <QFileInfo>

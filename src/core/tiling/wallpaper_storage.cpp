@@ -1,6 +1,6 @@
 #include "core/tiling/wallpaper_storage.h"
 
-#include "core/app/file_jobs.h"
+#include "core/files/file_jobs.h"
 
 #include <QDir>
 #include <QFile>

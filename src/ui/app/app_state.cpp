@@ -1,6 +1,6 @@
 #include "ui/app/app_state.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/search/hosting_search_service.h"
 #include "ui/app/app_state_support.h"
 // The licence registry only; the root state opens no dialog itself.

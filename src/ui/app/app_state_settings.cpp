@@ -2,7 +2,7 @@
 
 #include "ui/app/app_state.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/tiling/wallpaper_storage.h"
 #include "ui/common/image_cache.h"
 

@@ -1,6 +1,6 @@
 #include "ui/app/command_line.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 
 #include <QDir>
 #include <QFileInfo>

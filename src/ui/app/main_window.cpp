@@ -2,6 +2,7 @@
 
 #include "ui/app/app_state.h"
 #include "ui/app/placeholder_window.h"
+#include "ui/app/repository_page.h"
 #include "ui/app/window_prompts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
@@ -9,7 +10,7 @@
 #include "ui/common/view_parts.h"
 #include "ui/tiling/error_toast.h"
 #include "ui/tiling/tiling_options.h"
-#include "ui/views/dashboard.h"
+#include "ui/views/dashboard_inputs.h"
 #include "ui/views/sidebar.h"
 #include "ui/views/welcome.h"
 
@@ -296,9 +297,9 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
     m_body = new QStackedWidget;
     m_body->setObjectName(QStringLiteral("page"));
     m_welcome = new Welcome(m_body);
-    m_dashboard = new Dashboard(m_body);
+    m_repositoryPage = new RepositoryPage(m_body);
     m_body->addWidget(m_welcome);
-    m_body->addWidget(m_dashboard);
+    m_body->addWidget(m_repositoryPage);
     m_scaffold = new AdaptiveScaffold(m_sidebar, m_body, m_pages);
     m_pages->addWidget(m_scaffold);
 
@@ -323,7 +324,7 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
     m_prompts = std::make_unique<WindowPrompts>(this);
     state->setPrompts(m_prompts.get());
     connect(state, &AppState::changed, this, [this] { rebuild(); });
-    connect(state, &AppState::commitFocusRequested, this, [this] { m_dashboard->focusCommitMessage(); });
+    connect(state, &AppState::commitFocusRequested, this, [this] { m_repositoryPage->focusCommitMessage(); });
     qApp->installEventFilter(this);
     syncPlatform();
     rebuild();
@@ -594,8 +595,8 @@ void MainWindow::rebuild()
         if (state)
             state->confirmDeleteBranch(name);
     };
-    m_dashboard->setInputs(board);
-    m_body->setCurrentWidget(m_dashboard);
+    m_repositoryPage->setInputs(board);
+    m_body->setCurrentWidget(m_repositoryPage);
 }
 
 } // namespace corvane

@@ -15,10 +15,10 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppState;
-class Dashboard;
 class Sidebar;
 class Welcome;
 class PlaceholderWindow;
+class RepositoryPage;
 class WindowPrompts;
 
 // The frame around the sidebar and the body: the sidebar beside the body
@@ -58,7 +58,7 @@ private:
 };
 
 // The application window: the placeholder until start-up is ready, then
-// the sidebar with the welcome screen or the dashboard. It binds the
+// the sidebar with the welcome screen or the repository's page. It binds the
 // application shortcuts, answers the root state's questions with dialogs and
 // rebuilds its views after every state change.
 class MainWindow : public QWidget {
@@ -76,7 +76,7 @@ public:
     static QRect initialGeometry(const QRect &available);
 
     AdaptiveScaffold *scaffold() const { return m_scaffold; }
-    Dashboard *dashboard() const { return m_dashboard; }
+    RepositoryPage *repositoryPage() const { return m_repositoryPage; }
     Welcome *welcome() const { return m_welcome; }
     Sidebar *sidebar() const { return m_sidebar; }
 
@@ -101,7 +101,7 @@ private:
     QStackedWidget *m_body;
     Sidebar *m_sidebar;
     Welcome *m_welcome;
-    Dashboard *m_dashboard;
+    RepositoryPage *m_repositoryPage;
     // Opens the error log; shown while the log holds entries, with the number
     // of errors not yet seen.
     QToolButton *m_errorBadge;

@@ -1,6 +1,7 @@
 #include "ui/app/window_prompts.h"
 
 #include "core/search/hosting_search_service.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/common/transient_notice.h"
 #include "ui/common/ui_text.h"
 #include "ui/conflicts/conflict_resolver.h"
@@ -8,7 +9,6 @@
 #include "ui/creation/repository_dialogs.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/flow_dialogs.h"
-#include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/stash_dialog.h"
 #include "ui/history/commit_details.h"
 #include "ui/history/commit_history_dialog.h"

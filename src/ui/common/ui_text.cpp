@@ -1,6 +1,6 @@
 #include "ui/common/ui_text.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 
 namespace corvane {
 

@@ -13,8 +13,8 @@
 #include "core/conflicts/conflict_resolution.h"
 #include "core/git/git_result.h"
 #include "core/git/git_service.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/conflicts/conflict_draft.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QList>
 #include <QPointer>

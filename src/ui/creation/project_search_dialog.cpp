@@ -1,11 +1,11 @@
 #include "ui/creation/project_search_dialog.h"
 
 #include "core/search/hosting_search_service.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 
 #include <QAction>
 #include <QCursor>

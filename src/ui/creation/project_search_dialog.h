@@ -5,7 +5,7 @@
 // widget per project.
 
 #include "core/search/hosted_project.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -2,12 +2,12 @@
 
 #include "core/git/git_result.h"
 #include "core/git/repository_templates.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 #include "ui/creation/creation_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/views/diff_view.h"
 
 #include <QCheckBox>

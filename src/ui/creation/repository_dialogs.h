@@ -6,8 +6,8 @@
 // caller does the repository work.
 
 #include "core/git/records.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/creation/creation_answers.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QPointer>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "core/git/git_result.h"
 #include "core/git/git_service.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <memory>
 

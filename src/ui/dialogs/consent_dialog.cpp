@@ -1,8 +1,8 @@
 #include "ui/dialogs/consent_dialog.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/dialogs/link_rows.h"
 #include "ui/dialogs/onboarding_dialogs.h"
 

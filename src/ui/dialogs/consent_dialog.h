@@ -2,8 +2,8 @@
 
 #include "core/app/legal_documents.h"
 #include "core/app/onboarding_store.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/dialogs/dialogs.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "ui/dialogs/flow_dialogs.h"
 
+#include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>

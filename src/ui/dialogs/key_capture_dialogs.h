@@ -4,10 +4,10 @@
 // shortcut, or a key for a toolbar command. Every key press goes to the
 // capture, wherever the focus sits; Escape cancels.
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/tiling/key_scheme.h"
 #include "core/tiling/tiling_shortcuts.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/licenses.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/ui_text.h"
-#include "ui/dialogs/dialog_parts.h"
 
 #include <QFile>
 #include <QHBoxLayout>

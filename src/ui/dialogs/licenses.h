@@ -3,7 +3,7 @@
 // The licences of the components shipped inside the program, and the page
 // that lists them.
 
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "ui/dialogs/onboarding_dialogs.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
-#include "ui/dialogs/dialog_parts.h"
 
 #include <QLabel>
 #include <QPushButton>

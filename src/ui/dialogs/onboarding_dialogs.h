@@ -4,7 +4,7 @@
 // start-up guide shown when git is missing or an SSH remote is unreachable.
 
 #include "core/git/records.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <optional>
 

@@ -2,11 +2,11 @@
 
 #include "ui/dialogs/flow_dialogs.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/views/diff_view.h"
 

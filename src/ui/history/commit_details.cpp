@@ -1,9 +1,9 @@
 #include "ui/history/commit_details.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/views/diff_view.h"
 #include "ui/views/error_log.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/git/git_service.h"
 #include "core/git/records.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QList>
 #include <QPointer>

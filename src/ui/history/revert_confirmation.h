@@ -5,8 +5,8 @@
 // changes against that parent before confirming.
 
 #include "core/git/records.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/dialogs/dialog_answers.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QPointer>
 #include <QWidget>

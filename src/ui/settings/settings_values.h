@@ -3,7 +3,7 @@
 // What the settings dialog is opened with and what it answers, as plain
 // values: the root state names them without any widget header.
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/tiling/tiling_appearance.h"
 #include "core/tiling/tiling_shortcuts.h"
 

@@ -3,8 +3,8 @@
 // Controls of the settings dialog that Qt has no ready form of: an on/off
 // switch, a colour swatch and the entry of a colour by its hexadecimal code.
 
-#include "core/app/localization.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "core/localization/localization.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QAbstractButton>
 #include <QPointer>

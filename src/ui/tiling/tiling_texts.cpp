@@ -1,6 +1,6 @@
 #include "ui/tiling/tiling_texts.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/tiling/tiling_layout.h"
 #include "ui/common/command_titles.h"
 #include "ui/common/ui_text.h"

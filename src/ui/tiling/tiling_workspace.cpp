@@ -1,10 +1,10 @@
 #include "ui/tiling/tiling_workspace.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/tiling/tiling_texts.h"
 #include "ui/tiling/tool_bodies.h"

@@ -2,10 +2,10 @@
 // as one list model (however long the history, only the rows on screen are
 // painted), the last row holding "Load more".
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/tiling/error_toast.h"
 #include "ui/tiling/tool_bodies_parts.h"
 #include "ui/tiling/workspace_state.h"

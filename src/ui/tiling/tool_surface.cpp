@@ -1,8 +1,8 @@
 #include "ui/tiling/tool_surface.h"
 
+#include "ui/common/dialog_parts.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QAbstractButton>
 #include <QDialog>

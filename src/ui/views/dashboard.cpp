@@ -5,8 +5,6 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/tiling/tiling_area.h"
-#include "ui/tiling/tiling_workspace.h"
 #include "ui/views/changes_list.h"
 #include "ui/views/dashboard_cards.h"
 
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,9 +77,10 @@ QToolButton *headerButton(QWidget *parent, const QString &objectName, const QStr
 
 Dashboard::Dashboard(QWidget *parent)
     : QWidget(parent)
-    , m_modes(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("dashboard"));
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
     m_classic = new QScrollArea(this);
     m_classic->setObjectName(QStringLiteral("page"));
     m_classic->setFrameShape(QFrame::NoFrame);
@@ -91,7 +89,7 @@ Dashboard::Dashboard(QWidget *parent)
     auto *column = new PageColumn;
     m_column = column;
     m_classic->setWidget(column);
-    m_modes->addWidget(m_classic);
+    frame->addWidget(m_classic);
 
     // Header: name and path, then stash, graph, clone, refresh and fetch.
     m_header = new AdaptiveBox([] { return scaled(650); }, column);
@@ -174,11 +172,6 @@ Dashboard::Dashboard(QWidget *parent)
 void Dashboard::setInputs(const DashboardInputs &inputs)
 {
     m_inputs = inputs;
-
-    if (inputs.tiling && showTilingWorkspace())
-        return;
-    m_modes->setCurrentWidget(m_classic);
-
     updateHeader();
     updateBanners();
     m_summary->setInputs(inputs);
@@ -189,20 +182,6 @@ void Dashboard::setInputs(const DashboardInputs &inputs)
     m_branches->setInputs(inputs);
     m_tags->setInputs(inputs);
     updateAdaptive();
-}
-
-// Tiling mode. The workspace takes the place of the overview, on the page
-// colour with the wallpaper behind it; another repository gets a fresh
-// workspace (the workspace follows the repository path).
-bool Dashboard::showTilingWorkspace()
-{
-    if (!m_tiling) {
-        m_tiling = new TilingArea(this);
-        m_modes->addWidget(m_tiling);
-    }
-    m_tiling->setInputs(m_inputs);
-    m_modes->setCurrentWidget(m_tiling);
-    return true;
 }
 
 void Dashboard::updateHeader()
@@ -261,11 +240,6 @@ void Dashboard::updateAdaptive()
 
 void Dashboard::focusCommitMessage()
 {
-    if (m_tiling && m_modes->currentWidget() == m_tiling) {
-        if (TilingWorkspaceState *state = m_tiling->workspace()->state())
-            state->focusDraft();
-        return;
-    }
     if (m_changes->focusCommitMessage())
         m_classic->ensureWidgetVisible(m_changes->commitMessageField(), 0, 40);
 }

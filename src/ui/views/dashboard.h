@@ -9,7 +9,6 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedLayout;
 class QToolButton;
 
 namespace corvane {
@@ -23,12 +22,11 @@ class OperationBanner;
 class StatusBanner;
 class SummaryRow;
 class TagsCard;
-class TilingArea;
 
-// The overview of an open repository: header, unfinished-operation banners,
-// summary, status, changes, recent commits, branches and tags, in a
-// scrolling column at most 1380 pixels wide. Built once; every state change
-// of the root state arrives through setInputs.
+// The overview of an open repository in classic mode: header,
+// unfinished-operation banners, summary, status, changes, recent commits,
+// branches and tags, in a scrolling column at most 1380 pixels wide. Built
+// once; every state change of the root state arrives through setInputs.
 class Dashboard : public QWidget {
     Q_OBJECT
 
@@ -45,17 +43,13 @@ public:
     void focusCommitMessage();
 
     ChangesCard *changesCard() const { return m_changes; }
-    // The tiling area, once tiling mode has been shown.
-    TilingArea *tilingArea() const { return m_tiling; }
 
 private:
     void updateHeader();
     void updateBanners();
     void updateAdaptive();
-    bool showTilingWorkspace();
 
     DashboardInputs m_inputs;
-    QStackedLayout *m_modes;
     QScrollArea *m_classic;
     QWidget *m_column;
 
@@ -77,7 +71,6 @@ private:
     ActivityCard *m_activity;
     BranchesCard *m_branches;
     TagsCard *m_tags;
-    TilingArea *m_tiling = nullptr;
 };
 
 } // namespace corvane

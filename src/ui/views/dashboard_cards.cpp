@@ -1,7 +1,7 @@
 #include "ui/views/dashboard_cards.h"
 
-#include "core/app/localization.h"
 #include "core/git/git_result.h"
+#include "core/localization/localization.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"

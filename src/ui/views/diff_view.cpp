@@ -1,11 +1,11 @@
 #include "ui/views/diff_view.h"
 
 #include "core/git/git_result.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/views/error_log.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 // with its preview limit, and the dialog that loads a patch.
 
 #include "core/git/records.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QAbstractListModel>
 #include <QColor>

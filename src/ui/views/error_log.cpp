@@ -1,8 +1,8 @@
 #include "ui/views/error_log.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/views/diff_view.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 // failures (the tiling workspace), and the log of the last errors.
 
 #include "core/app/recent_errors.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "ui/views/graph_view.h"
 
 #include "ui/common/icons.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QApplication>
 #include <QFontDatabase>

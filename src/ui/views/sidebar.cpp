@@ -1,6 +1,6 @@
 #include "ui/views/sidebar.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"

@@ -1,7 +1,7 @@
-#include "core/app/localization.h"
 #include "core/git/creation.h"
 #include "core/git/git_service.h"
 #include "core/git/repository_templates.h"
+#include "core/localization/localization.h"
 #include "support/await.h"
 #include "support/temp_repo.h"
 

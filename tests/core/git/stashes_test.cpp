@@ -1,6 +1,6 @@
-#include "core/app/localization.h"
 #include "core/git/git_service.h"
 #include "core/git/stashes.h"
+#include "core/localization/localization.h"
 #include "support/await.h"
 #include "support/temp_repo.h"
 

@@ -5,7 +5,7 @@
 
 #include "ui_helpers.h"
 
-#include "core/conflicts/conflict_fixture.h"
+#include "core/git/conflict_fixture.h"
 #include "ui/conflicts/conflict_resolver.h"
 
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 
 #include "support/scoped_env.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/tiling/key_scheme.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_widgets.h"

@@ -1,8 +1,8 @@
 #include "ui_helpers.h"
 
 #include "core/app/legal_documents.h"
-#include "core/app/localization.h"
 #include "core/app/onboarding_store.h"
+#include "core/localization/localization.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 // stages, and how it guards unsaved work and changes made outside.
 #include "ui/conflicts/conflict_resolver.h"
 
-#include "core/conflicts/conflict_fixture.h"
+#include "core/git/conflict_fixture.h"
 #include "ui/common/theme.h"
 #include "ui/views/view_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/stash_dialog.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
 #include "ui/views/diff_view.h"

@@ -3,7 +3,7 @@
 // revert that stopped.
 #include "flow_fixture.h"
 
-#include "core/conflicts/conflict_fixture.h"
+#include "core/git/conflict_fixture.h"
 
 using namespace corvane;
 using namespace corvane::test;

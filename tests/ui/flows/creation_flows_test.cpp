@@ -1,7 +1,7 @@
 #include "flow_fixture.h"
 
-#include "core/app/localization.h"
 #include "core/git/repository_templates.h"
+#include "core/localization/localization.h"
 
 #include <QUrl>
 

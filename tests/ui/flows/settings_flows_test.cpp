@@ -1,6 +1,6 @@
 #include "flow_fixture.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "ui/common/image_cache.h"
 
 #include <QCoreApplication>

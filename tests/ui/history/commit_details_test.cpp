@@ -1,6 +1,6 @@
 #include "ui/history/commit_details.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "history_fixtures.h"
 #include "support/qt_printers.h"
 #include "ui/views/diff_view.h"

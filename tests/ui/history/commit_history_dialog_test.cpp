@@ -1,6 +1,6 @@
 #include "ui/history/commit_history_dialog.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "history_fixtures.h"
 #include "support/qt_printers.h"
 #include "ui/common/theme.h"

@@ -1,6 +1,6 @@
 #include "ui/history/revert_confirmation.h"
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "history_fixtures.h"
 #include "support/await.h"
 #include "support/qt_printers.h"

@@ -1,7 +1,7 @@
 // Dialogs reused inside tool windows.
 
-#include "ui/dialogs/dialog_parts.h"
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/dialog_parts.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/tiling/tool_surface.h"
 
 #include <QApplication>

@@ -6,13 +6,13 @@
 // the platform sends them, with native scan codes, so left and right
 // modifiers and letters under any layout are told apart as in real use.
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "core/tiling/key_scheme.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/conflicts/conflict_draft.h"
-#include "ui/dialogs/keyboard_dialog.h"
 #include "ui/tiling/tiling_area.h"
 #include "ui/tiling/tiling_workspace.h"
 #include "ui/tiling/workspace_keys.h"

@@ -1,4 +1,4 @@
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 #include "support/qt_printers.h"
 #include "ui/views/dashboard.h"
 #include "ui/views/sidebar.h"

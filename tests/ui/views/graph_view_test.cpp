@@ -1,12 +1,12 @@
 #include "ui/views/graph_view.h"
 
-#include "core/app/localization.h"
 #include "core/graph/graph_rows.h"
+#include "core/localization/localization.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
+#include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
-#include "ui/dialogs/keyboard_dialog.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // Helpers for the widget tests: English texts for the duration of a test,
 // and spinning the event loop until an asynchronous step has happened.
 
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 
-#include "core/app/localization_tables.h"
+#include "core/localization/localization_tables.h"
 
 #include <QHash>
 #include <QList>

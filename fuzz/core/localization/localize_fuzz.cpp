@@ -1,7 +1,7 @@
 // Any text may reach the localizer: git's output, paths, messages a user
 // typed. Whatever it is, every language must give a result without crashing,
 // and a non-empty text never turns into an empty one.
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 // "main" holds the base and then our change, "theirs" the base and their
 // change; the merge of "theirs" into "main" is left stopped.
 
-#include "core/conflicts/conflict_git.h"
+#include "core/git/conflicts.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"

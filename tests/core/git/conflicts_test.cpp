@@ -1,7 +1,7 @@
 #include "conflict_fixture.h"
 
-#include "core/conflicts/conflict_git.h"
 #include "core/conflicts/conflict_resolution.h"
+#include "core/git/conflicts.h"
 
 #include <QDir>
 #include <QFile>

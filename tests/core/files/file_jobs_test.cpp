@@ -1,4 +1,4 @@
-#include "core/app/file_jobs.h"
+#include "core/files/file_jobs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "core/app/localization.h"
-#include "core/app/localization_tables.h"
+#include "core/localization/localization.h"
+#include "core/localization/localization_tables.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // Every visible text goes through the localizer on each rebuild of a view,
 // so a look-up must stay cheap: a text no table knows (git's own messages)
 // runs through every rule of its language before it comes back unchanged.
-#include "core/app/localization.h"
+#include "core/localization/localization.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/common/keyboard_dialog.h"
 
 #include "ui/common/theme.h"
 

@@ -3,8 +3,8 @@
 // the tables, so that no text reaches a Ukrainian or English reader in
 // Russian or as a bare key.
 
-#include "core/app/localization.h"
-#include "core/app/localization_tables.h"
+#include "core/localization/localization.h"
+#include "core/localization/localization_tables.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -379,7 +379,7 @@ TEST(LocalizationSources, EveryTextTheCodeNamesIsInTheTables)
     while (it.hasNext()) {
         const QString path = it.next();
         // The tables themselves are the Russian texts' home.
-        if (path.endsWith(QLatin1String("/core/app/localization_tables.cpp")))
+        if (path.endsWith(QLatin1String("/core/localization/localization_tables.cpp")))
             continue;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

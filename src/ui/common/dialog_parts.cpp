@@ -1,4 +1,4 @@
-#include "ui/dialogs/dialog_parts.h"
+#include "ui/common/dialog_parts.h"
 
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"

@@ -1,6 +1,6 @@
-#include "core/conflicts/conflict_git.h"
+#include "core/git/conflicts.h"
 
-#include "core/app/file_jobs.h"
+#include "core/files/file_jobs.h"
 
 #include <QCoreApplication>
 #include <QDir>

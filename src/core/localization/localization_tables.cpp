@@ -9,7 +9,7 @@
 // text the code names is checked against these tables by a test that reads
 // the sources.
 
-#include "core/app/localization_tables.h"
+#include "core/localization/localization_tables.h"
 
 namespace corvane::l10n {
 namespace {
