@@ -340,24 +340,6 @@ Language AppLanguage::fromFlags(bool english, bool ukrainian)
     return english ? Language::English : Language::Russian;
 }
 
-QString setupText(Language language, const QString &russian, const QString &ukrainian, const QString &english)
-{
-    switch (language) {
-    case Language::Ukrainian:
-        return ukrainian;
-    case Language::English:
-        return english;
-    case Language::Russian:
-        break;
-    }
-    return russian;
-}
-
-QString setupText(const QLocale &locale, const QString &russian, const QString &ukrainian, const QString &english)
-{
-    return setupText(languageOf(locale), russian, ukrainian, english);
-}
-
 QString sourceText(const QString &key)
 {
     return Catalogue::instance().sourceText(key);

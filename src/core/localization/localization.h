@@ -43,10 +43,6 @@ public:
     static Language fromFlags(bool english, bool ukrainian);
 };
 
-// Picks one of three inline texts, for wording that is not in the tables.
-QString setupText(Language language, const QString &russian, const QString &ukrainian, const QString &english);
-QString setupText(const QLocale &locale, const QString &russian, const QString &ukrainian, const QString &english);
-
 // Which form of a noun goes with a count. Russian and Ukrainian: One for 1,
 // 21, 101 (but not 11 or 111), Few for 2-4, 22-24 (but not 12-14), Many for
 // the rest (0, 5-20, 25, 1000). English: One for 1, Many ("other") for the rest.

@@ -129,10 +129,8 @@ QCoro::Task<void> AppState::showMergeDialog()
 QCoro::Task<bool> AppState::continueMerge()
 {
     // Chosen among the three languages when the action starts.
-    const QString progress = uiChoose(
-        QStringLiteral("Завершаю слияние…"), QStringLiteral("Завершую злиття…"), QStringLiteral("Completing merge…"));
-    const QString success = uiChoose(
-        QStringLiteral("Слияние завершено"), QStringLiteral("Злиття завершено"), QStringLiteral("Merge completed"));
+    const QString progress = uiText(QStringLiteral("completingMerge"));
+    const QString success = uiText(QStringLiteral("mergeCompleted"));
     const GitOperation operation = bindGit(m_git, &GitService::continueMerge);
     co_return co_await runAction(progress, operation, success);
 }

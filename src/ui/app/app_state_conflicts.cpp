@@ -30,10 +30,7 @@ QCoro::Task<void> AppState::showConflictResolver(GitChange change)
         co_return;
     if (resolved) {
         // Chosen among the three languages now, like the merge texts.
-        const QString message
-            = uiChoose(QStringLiteral("Конфликт разрешён и добавлен в индекс. Завершите текущую операцию."),
-                QStringLiteral("Конфлікт розв’язано й додано до індексу. Завершіть поточну операцію."),
-                QStringLiteral("Conflict resolved and staged. Complete the current operation."));
+        const QString message = uiText(QStringLiteral("conflictResolvedAndStaged"));
         co_await reloadCurrentRepository(false, message);
     } else {
         co_await reloadCurrentRepository(m_statusIsError, m_statusMessage);

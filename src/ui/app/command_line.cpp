@@ -10,12 +10,6 @@ namespace corvane {
 
 namespace {
 
-// The terminal speaks the platform's language: no settings are read yet.
-QString say(const QString &russian, const QString &ukrainian, const QString &english)
-{
-    return setupText(QLocale::system(), russian, ukrainian, english);
-}
-
 QString folderFor(const QString &argument, const QString &workingDirectory)
 {
     const QFileInfo info(QDir(workingDirectory).absoluteFilePath(argument));
@@ -26,6 +20,7 @@ QString folderFor(const QString &argument, const QString &workingDirectory)
 
 } // namespace
 
+// The terminal speaks the platform's language: no settings are read yet.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &workingDirectory)
 {
     CommandLine out;
@@ -54,13 +49,10 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &workin
         out.action = CommandLine::Action::Version;
     } else if (unknown) {
         out.action = CommandLine::Action::Error;
-        out.error = say(QStringLiteral("неизвестный параметр «%1»"), QStringLiteral("невідомий параметр «%1»"),
-            QStringLiteral("unknown option \u201c%1\u201d"))
-                        .arg(*unknown);
+        out.error = AppLanguage::localize(QStringLiteral("commandLineUnknownOption"), QLocale::system()).arg(*unknown);
     } else if (folders.size() > 1) {
         out.action = CommandLine::Action::Error;
-        out.error = say(QStringLiteral("можно открыть только одну папку"),
-            QStringLiteral("можна відкрити лише одну теку"), QStringLiteral("only one folder can be opened"));
+        out.error = AppLanguage::localize(QStringLiteral("commandLineOneFolder"), QLocale::system());
     } else if (!folders.isEmpty()) {
         out.folder = folderFor(folders.first(), workingDirectory);
     }
@@ -69,39 +61,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &workin
 
 QString commandLineHelp()
 {
-    return say(QStringLiteral("Использование: corvane [ПАПКА]\n"
-                              "Клиент Git. С ПАПКОЙ открывает репозиторий, в котором она лежит, и запоминает его\n"
-                              "в списке недавних.\n"
-                              "\n"
-                              "  -h, --help     показать эту справку и выйти\n"
-                              "      --version  показать версию и выйти\n"
-                              "      --         всё, что дальше, — папка, даже если начинается с «-»\n"
-                              "\n"
-                              "Переменные окружения:\n"
-                              "  CORVANE_SETTINGS_DIR  папка настроек вместо обычной\n"
-                              "  CORVANE_TEXT_SCALE    масштаб текста вместо следующего за шрифтом системы\n"),
-        QStringLiteral("Використання: corvane [ТЕКА]\n"
-                       "Клієнт Git. З ТЕКОЮ відкриває репозиторій, у якому вона лежить, і запам’ятовує його\n"
-                       "у списку нещодавніх.\n"
-                       "\n"
-                       "  -h, --help     показати цю довідку й вийти\n"
-                       "      --version  показати версію й вийти\n"
-                       "      --         усе, що далі, — тека, навіть якщо починається з «-»\n"
-                       "\n"
-                       "Змінні середовища:\n"
-                       "  CORVANE_SETTINGS_DIR  тека налаштувань замість звичайної\n"
-                       "  CORVANE_TEXT_SCALE    масштаб тексту замість того, що слідує за шрифтом системи\n"),
-        QStringLiteral("Usage: corvane [FOLDER]\n"
-                       "A Git client. With FOLDER it opens the repository that folder lies in and remembers it\n"
-                       "among the recent ones.\n"
-                       "\n"
-                       "  -h, --help     show this help and exit\n"
-                       "      --version  show the version and exit\n"
-                       "      --         everything after it is a folder, even when it begins with \"-\"\n"
-                       "\n"
-                       "Environment:\n"
-                       "  CORVANE_SETTINGS_DIR  the settings folder to use instead of the usual one\n"
-                       "  CORVANE_TEXT_SCALE    the text scale, instead of following the system's font\n"));
+    return AppLanguage::localize(QStringLiteral("commandLineHelp"), QLocale::system());
 }
 
 } // namespace corvane

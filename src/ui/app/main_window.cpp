@@ -404,14 +404,10 @@ void MainWindow::updateErrorBadge()
     // The number of errors added since the log was last opened.
     const QString unseen = s->errorCount() > 0 ? QString::number(s->errorCount()) : QString();
     m_errorBadge->setText(unseen);
-    const QString title
-        = uiChoose(QStringLiteral("Журнал ошибок"), QStringLiteral("Журнал помилок"), QStringLiteral("Error log"));
+    const QString title = uiText(QStringLiteral("errorLog"));
     setIconButtonLabel(m_errorBadge, title);
-    m_errorBadge->setAccessibleDescription(unseen.isEmpty()
-            ? QString()
-            : uiChoose(
-                  QStringLiteral("Новых ошибок: "), QStringLiteral("Нових помилок: "), QStringLiteral("New errors: "))
-                + unseen);
+    m_errorBadge->setAccessibleDescription(
+        unseen.isEmpty() ? QString() : uiText(QStringLiteral("newErrors")).arg(unseen));
     placeErrorBadge();
 }
 

@@ -5,9 +5,9 @@
 namespace corvane {
 
 // Every text a widget shows goes through here: a translation key or a
-// Russian source text becomes the current interface language.
+// Russian source text becomes the current interface language. A text with
+// run-time parts holds %1, %2, … in every language; the caller fills them
+// with QString::arg.
 QString uiText(const QString &keyOrSource);
-// One of three inline texts, by the current interface language.
-QString uiChoose(const QString &ru, const QString &uk, const QString &en);
 
 } // namespace corvane

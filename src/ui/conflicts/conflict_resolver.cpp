@@ -5,7 +5,6 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/conflicts/conflict_texts.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -199,7 +198,8 @@ ConflictResolverView::ConflictResolverView(ConflictResolverOptions options, QWid
     } else {
         m_pages->addWidget(column);
     }
-    auto *resolved = plainLabel(conflicttext::conflictResolved(), QStringLiteral("conflict-resolved"), m_pages);
+    auto *resolved
+        = plainLabel(uiText(QStringLiteral("conflictResolved")), QStringLiteral("conflict-resolved"), m_pages);
     resolved->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(resolved);
 
@@ -235,7 +235,7 @@ QWidget *ConflictResolverView::buildColumn()
     m_helpButton = new QToolButton(column);
     m_helpButton->setObjectName(QStringLiteral("conflict-help-button"));
     m_helpButton->setIcon(materialIcon(QStringLiteral("info")));
-    setIconButtonLabel(m_helpButton, conflicttext::help());
+    setIconButtonLabel(m_helpButton, uiText(QStringLiteral("conflictHelp")));
     // The tooltip also on a click, for keyboards and touch.
     connect(m_helpButton, &QToolButton::clicked, this, [this] {
         QToolTip::showText(
@@ -250,7 +250,7 @@ QWidget *ConflictResolverView::buildColumn()
     path->setFont(codeFont(13));
     layout->addWidget(path);
 
-    m_helpLabel = plainLabel(conflicttext::help(), QStringLiteral("conflict-help"), column);
+    m_helpLabel = plainLabel(uiText(QStringLiteral("conflictHelp")), QStringLiteral("conflict-help"), column);
     layout->addWidget(m_helpLabel);
     m_errorLabel = plainLabel(QString(), QStringLiteral("conflict-error"), column);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -281,19 +281,19 @@ QWidget *ConflictResolverView::buildColumn()
     m_body->addWidget(m_panelArea);
     layout->addWidget(m_body, 1);
 
-    m_current = buildVersionPanel(conflicttext::currentVersion(), QStringLiteral("current"));
-    m_incoming = buildVersionPanel(conflicttext::incomingVersion(), QStringLiteral("incoming"));
+    m_current = buildVersionPanel(uiText(QStringLiteral("currentVersion")), QStringLiteral("current"));
+    m_incoming = buildVersionPanel(uiText(QStringLiteral("incomingVersion")), QStringLiteral("incoming"));
     m_resultPanel = buildResultPanel();
     rowLayout->addWidget(m_current->frame, 1);
     rowLayout->addWidget(m_incoming->frame, 1);
     rowLayout->addWidget(m_resultPanel, 1);
     m_tabs->hide();
 
-    m_reloadButton = contentButton(conflicttext::reloadVersions(), "reload-conflict", "text", column);
+    m_reloadButton = contentButton(uiText(QStringLiteral("reloadVersions")), "reload-conflict", "text", column);
     connect(m_reloadButton, &QPushButton::clicked, this, [this] { reload(); });
     m_closeButton = contentButton(uiText(QStringLiteral("close")), "close-conflict", "text", column);
     connect(m_closeButton, &QPushButton::clicked, this, [this] { invoke(m_options.onClose); });
-    m_saveButton = contentButton(conflicttext::saveAndMarkResolved(), "save-conflict", "filled", column);
+    m_saveButton = contentButton(uiText(QStringLiteral("saveAndMarkResolved")), "save-conflict", "filled", column);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     m_actionRow = new QHBoxLayout;
     m_actionRow->setSpacing(8);
@@ -323,12 +323,12 @@ ConflictResolverView::VersionPanel *ConflictResolverView::buildVersionPanel(cons
     panel->note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(panel->note, 1);
 
-    panel->choose = contentButton(conflicttext::useThisVersion(),
+    panel->choose = contentButton(uiText(QStringLiteral("useThisVersion")),
         key == QLatin1String("current") ? "choose-current" : "choose-incoming", "outlined", frame);
-    panel->choose->setAccessibleName(conflicttext::useThisVersion() + QStringLiteral(": ") + title);
+    panel->choose->setAccessibleName(uiText(QStringLiteral("useThisVersion")) + QStringLiteral(": ") + title);
     layout->addWidget(panel->choose, 0, Qt::AlignLeft);
-    panel->shortened
-        = plainLabel(conflicttext::previewShortened(), QStringLiteral("conflict-%1-shortened").arg(key), frame);
+    panel->shortened = plainLabel(
+        uiText(QStringLiteral("conflictPreviewShortened")), QStringLiteral("conflict-%1-shortened").arg(key), frame);
     setTextRole(panel->shortened, "caption");
     layout->addWidget(panel->shortened);
     panel->frame = frame;
@@ -350,18 +350,19 @@ QWidget *ConflictResolverView::buildResultPanel()
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    layout->addWidget(boldLabel(conflicttext::result(), frame));
+    layout->addWidget(boldLabel(uiText(QStringLiteral("conflictResult")), frame));
 
-    m_blockLabel = plainLabel(conflicttext::firstUnresolvedBlock(), QStringLiteral("conflict-block-label"), frame);
+    m_blockLabel
+        = plainLabel(uiText(QStringLiteral("firstUnresolvedBlock")), QStringLiteral("conflict-block-label"), frame);
     layout->addWidget(m_blockLabel);
     m_blockRow = new QWidget(frame);
     auto *row = new QHBoxLayout(m_blockRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     const std::pair<QString, const char *> blockButtons[] = {
-        {conflicttext::current(), "accept-current-block"},
-        {conflicttext::incoming(), "accept-incoming-block"},
-        {conflicttext::both(), "accept-both-block"},
+        {uiText(QStringLiteral("conflictCurrent")), "accept-current-block"},
+        {uiText(QStringLiteral("conflictIncoming")), "accept-incoming-block"},
+        {uiText(QStringLiteral("conflictBoth")), "accept-both-block"},
     };
     for (int side = CurrentSide; side <= BothSides; ++side) {
         auto *button = contentButton(blockButtons[side].first, blockButtons[side].second, "tonal", m_blockRow);
@@ -374,7 +375,7 @@ QWidget *ConflictResolverView::buildResultPanel()
 
     m_editor = new QPlainTextEdit(frame);
     m_editor->setObjectName(QStringLiteral("conflict-result"));
-    m_editor->setAccessibleName(conflicttext::result());
+    m_editor->setAccessibleName(uiText(QStringLiteral("conflictResult")));
     m_editor->setFont(codeFont(14));
     if (QTextDocument *document = m_draft->editor()) {
         document->setDefaultFont(m_editor->font());
@@ -454,7 +455,8 @@ void ConflictResolverView::placePanels(bool wide)
         m_panelRow->show();
         return;
     }
-    const QString titles[] = {conflicttext::current(), conflicttext::incoming(), conflicttext::result()};
+    const QString titles[] = {uiText(QStringLiteral("conflictCurrent")), uiText(QStringLiteral("conflictIncoming")),
+        uiText(QStringLiteral("conflictResult"))};
     const int selected = m_tabIndex;
     for (int i = 0; i < 3; ++i)
         m_tabs->addTab(panels[i], titles[i]);
@@ -521,7 +523,8 @@ void ConflictResolverView::fillVersion(VersionPanel &panel, const std::optional<
     panel.note->setVisible(!text);
     panel.shortened->setVisible(text && text->size() > kPreviewLimit);
     panel.preview->setPlainText(text ? previewOf(*text) : QString());
-    panel.note->setText(!version ? conflicttext::absentOnThisSide() : conflicttext::binaryVersion());
+    panel.note->setText(
+        !version ? uiText(QStringLiteral("fileAbsentOnThisSide")) : uiText(QStringLiteral("binaryConflictVersion")));
 }
 
 void ConflictResolverView::fillVersions()
@@ -568,9 +571,10 @@ void ConflictResolverView::refresh()
 
     const bool busy = draft.busy;
     const bool loaded = draft.file().has_value();
-    setTextIfChanged(m_errorLabel, draft.error ? conflicttext::error(*draft.error) : QString());
+    setTextIfChanged(m_errorLabel, draft.error ? uiText(conflicts::conflictErrorText(*draft.error)) : QString());
     m_errorLabel->setVisible(draft.error.has_value());
-    setTextIfChanged(m_placeholder, busy ? conflicttext::readingVersions() : conflicttext::versionsUnavailable());
+    setTextIfChanged(m_placeholder,
+        busy ? uiText(QStringLiteral("readingVersions")) : uiText(QStringLiteral("versionsUnavailable")));
     m_body->setCurrentIndex(loaded ? 1 : 0);
 
     m_current->choose->setEnabled(loaded && !busy);
@@ -586,11 +590,11 @@ void ConflictResolverView::refresh()
     m_editor->setEnabled(!busy);
     m_resultNote->setVisible(!textual);
     if (draft.deleteFile)
-        setTextIfChanged(m_resultNote, conflicttext::resultDeletesFile());
+        setTextIfChanged(m_resultNote, uiText(QStringLiteral("resultDeletesFile")));
     else if (draft.chosenBytes)
-        setTextIfChanged(m_resultNote, conflicttext::completeVersionChosen());
+        setTextIfChanged(m_resultNote, uiText(QStringLiteral("completeVersionChosen")));
     else
-        setTextIfChanged(m_resultNote, conflicttext::chooseCompleteVersion());
+        setTextIfChanged(m_resultNote, uiText(QStringLiteral("chooseCompleteVersion")));
 
     m_reloadButton->setEnabled(!busy);
     m_closeButton->setEnabled(!busy && bool(m_options.onClose));
@@ -660,9 +664,9 @@ QCoro::Task<bool> ConflictResolverView::discard()
         co_return true;
     QPointer<ConflictResolverView> self(this);
     m_asking = true;
-    const bool discarded
-        = co_await askQuestion(window(), QStringLiteral("discard-conflict-result"), conflicttext::discardQuestion(),
-            std::nullopt, conflicttext::keepEditing(), conflicttext::discard(), "text", false);
+    const bool discarded = co_await askQuestion(window(), QStringLiteral("discard-conflict-result"),
+        uiText(QStringLiteral("discardTheUnsavedResult")), std::nullopt, uiText(QStringLiteral("keepEditing")),
+        uiText(QStringLiteral("discard")), "text", false);
     if (!self)
         co_return false;
     m_asking = false;
@@ -681,9 +685,9 @@ QCoro::Task<void> ConflictResolverView::runSave()
     QPointer<ConflictResolverView> self(this);
     const std::shared_ptr<ConflictDraft> draft = m_draft;
     if (draft->deleteFile) {
-        const bool confirmed
-            = co_await askQuestion(window(), QStringLiteral("delete-conflict-file"), conflicttext::deleteQuestion(),
-                m_options.path, uiText(QStringLiteral("cancel")), conflicttext::deleteAndStage(), "filled", true);
+        const bool confirmed = co_await askQuestion(window(), QStringLiteral("delete-conflict-file"),
+            uiText(QStringLiteral("deleteConflictFileQuestion")), m_options.path, uiText(QStringLiteral("cancel")),
+            uiText(QStringLiteral("deleteAndStage")), "filled", true);
         if (!self || !confirmed || !canSave())
             co_return;
     }

@@ -421,8 +421,7 @@ ProjectSearchDialog::ProjectSearchDialog(QPointer<HostingSearchService> service,
 
     m_list = new ProjectList(content);
     m_list->setObjectName(QStringLiteral("project-search-results"));
-    m_list->setAccessibleName(uiChoose(
-        QStringLiteral("Найденные проекты"), QStringLiteral("Знайдені проєкти"), QStringLiteral("Projects found")));
+    m_list->setAccessibleName(uiText(QStringLiteral("projectsFound")));
     m_list->setModel(m_model);
     auto *delegate = new HostedProjectDelegate(m_list);
     m_list->setItemDelegate(delegate);

@@ -26,7 +26,7 @@ namespace {
 
 QString exampleName()
 {
-    return uiChoose(QStringLiteral("Ваше имя"), QStringLiteral("Ваше ім’я"), QStringLiteral("Your name"));
+    return uiText(QStringLiteral("yourName"));
 }
 
 const QString kExampleEmail = QStringLiteral("you@example.com");
@@ -88,49 +88,23 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     , m_git(std::move(git))
 {
     setObjectName(QStringLiteral("git-identity-dialog"));
-    setTitle(uiChoose(QStringLiteral("Автор коммитов Git"), QStringLiteral("Автор комітів Git"),
-        QStringLiteral("Git commit author")));
+    setTitle(uiText(QStringLiteral("gitCommitAuthor")));
     setCloseGuard([this] { return !m_busy; });
 
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(12);
-    column->addWidget(paragraph(
-        uiChoose(
-            QStringLiteral("Эти имя и email обозначают автора коммитов; они не выполняют вход в GitHub или GitLab. "
-                           "Corvane не отправляет их разработчику: приложение только читает и записывает вашу "
-                           "локальную конфигурацию Git. Эти данные становятся частью коммитов и могут стать "
-                           "публичными, когда вы опубликуете репозиторий. Пароль или токен не нужны."),
-            QStringLiteral("Ці ім’я та email позначають автора комітів; вони не виконують вхід у GitHub чи GitLab. "
-                           "Corvane не надсилає їх розробникові: застосунок лише читає й записує вашу локальну "
-                           "конфігурацію Git. Ці дані стають частиною комітів і можуть стати публічними, коли ви "
-                           "опублікуєте репозиторій. Пароль або токен не потрібні."),
-            QStringLiteral("This name and email identify the author of commits; they do not sign you into GitHub "
-                           "or GitLab. Corvane does not send them to its developer: it only reads and writes your "
-                           "local Git configuration. These details become part of commits and may be public when "
-                           "you publish a repository. No password or token is needed.")),
-        form));
-    column->addWidget(paragraph(
-        uiChoose(QStringLiteral("--global действует для всех репозиториев и Git-клиентов этого пользователя. Локальные "
-                                "настройки репозитория имеют приоритет. Существующие коммиты не изменятся."),
-            QStringLiteral("--global діє для всіх репозиторіїв і Git-клієнтів цього користувача. Локальні "
-                           "налаштування репозиторію мають пріоритет. Наявні коміти не зміняться."),
-            QStringLiteral("--global applies to all repositories and Git clients for this user. Repository-local "
-                           "settings take priority. Existing commits will not change.")),
-        form));
+    column->addWidget(paragraph(uiText(QStringLiteral("gitIdentityExplanation")), form));
+    column->addWidget(paragraph(uiText(QStringLiteral("gitIdentityGlobalNote")), form));
 
     // Two-segment switch between editing here and the terminal commands.
     auto *modeRow = new QHBoxLayout;
     modeRow->setSpacing(0);
     m_modes = new QButtonGroup(this);
     m_modes->setExclusive(true);
-    m_appMode = contentButton(
-        uiChoose(QStringLiteral("В приложении"), QStringLiteral("У застосунку"), QStringLiteral("In the app")),
-        "git-identity-in-app", "tonal", form);
-    m_terminalMode = contentButton(
-        uiChoose(QStringLiteral("В терминале"), QStringLiteral("У терміналі"), QStringLiteral("In a terminal")),
-        "git-identity-in-terminal", "outlined", form);
+    m_appMode = contentButton(uiText(QStringLiteral("inTheApp")), "git-identity-in-app", "tonal", form);
+    m_terminalMode = contentButton(uiText(QStringLiteral("inATerminal")), "git-identity-in-terminal", "outlined", form);
     for (QPushButton *segment : {m_appMode, m_terminalMode}) {
         segment->setCheckable(true);
         m_modes->addButton(segment);
@@ -149,9 +123,7 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     auto *appColumn = new QVBoxLayout(m_appPage);
     appColumn->setContentsMargins(0, 0, 0, 0);
     appColumn->setSpacing(6);
-    m_name = labelledLineEdit(
-        uiChoose(QStringLiteral("Имя автора"), QStringLiteral("Ім’я автора"), QStringLiteral("Author name")),
-        "git-author-name", appColumn, m_appPage);
+    m_name = labelledLineEdit(uiText(QStringLiteral("authorName")), "git-author-name", appColumn, m_appPage);
     m_email = labelledLineEdit(QStringLiteral("Email"), "git-author-email", appColumn, m_appPage);
     m_email->setPlaceholderText(kExampleEmail);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -161,17 +133,7 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     auto *terminalColumn = new QVBoxLayout(m_terminalPage);
     terminalColumn->setContentsMargins(0, 0, 0, 0);
     terminalColumn->setSpacing(10);
-    terminalColumn->addWidget(paragraph(
-        uiChoose(QStringLiteral("Откройте терминал и выполните эти команды, заменив примеры своим именем и email. Две "
-                                "последние команды проверяют результат. Можно использовать приватный noreply-email "
-                                "вашего Git-хостинга."),
-            QStringLiteral("Відкрийте термінал і виконайте ці команди, замінивши приклади своїм ім’ям та email. "
-                           "Дві останні команди перевіряють результат. Можна використати приватний noreply-email "
-                           "вашого Git-хостингу."),
-            QStringLiteral("Open a terminal and run these commands, replacing the examples with your name and "
-                           "email. The last two commands check the result. You can use a private noreply email "
-                           "from your Git hosting provider.")),
-        m_terminalPage));
+    terminalColumn->addWidget(paragraph(uiText(QStringLiteral("gitIdentityTerminalHint")), m_terminalPage));
     QLabel *commands = selectableLabel(QString(), m_terminalPage);
     commands->setObjectName(QStringLiteral("git-identity-commands"));
     commands->setTextFormat(Qt::RichText);
@@ -182,22 +144,16 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     commands->setAccessibleName(terminalCommands());
     terminalColumn->addWidget(commands);
     auto *terminalButtons = new QHBoxLayout;
-    QPushButton *copy = contentButton(uiChoose(QStringLiteral("Скопировать команды"),
-                                          QStringLiteral("Скопіювати команди"), QStringLiteral("Copy commands")),
-        "copy-git-identity-commands", "text", m_terminalPage);
+    QPushButton *copy
+        = contentButton(uiText(QStringLiteral("copyCommands")), "copy-git-identity-commands", "text", m_terminalPage);
     connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(terminalCommands()); });
     terminalButtons->addWidget(copy);
-    m_check = contentButton(uiChoose(QStringLiteral("Проверить настройки"), QStringLiteral("Перевірити налаштування"),
-                                QStringLiteral("Check settings")),
-        "check-git-identity", "outlined", m_terminalPage);
+    m_check = contentButton(uiText(QStringLiteral("checkSettings")), "check-git-identity", "outlined", m_terminalPage);
     connect(m_check, &QPushButton::clicked, this, [this] { checkSettings(); });
     terminalButtons->addWidget(m_check);
     terminalButtons->addStretch(1);
     terminalColumn->addLayout(terminalButtons);
-    m_verifiedLabel = paragraph(
-        uiChoose(QStringLiteral("Имя и email настроены в Git."), QStringLiteral("Ім’я та email налаштовано в Git."),
-            QStringLiteral("Name and email are configured in Git.")),
-        m_terminalPage);
+    m_verifiedLabel = paragraph(uiText(QStringLiteral("gitIdentityVerified")), m_terminalPage);
     m_verifiedLabel->setObjectName(QStringLiteral("git-identity-verified"));
     terminalColumn->addWidget(m_verifiedLabel);
     column->addWidget(m_terminalPage);
@@ -213,13 +169,9 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
     scroll->setFixedWidth(580);
     setContent(scroll);
 
-    m_skip = addAction(uiChoose(QStringLiteral("Продолжить без изменений"), QStringLiteral("Продовжити без змін"),
-                           QStringLiteral("Continue without changes")),
-        "text", [this] { reject(); });
+    m_skip = addAction(uiText(QStringLiteral("continueWithoutChanges")), "text", [this] { reject(); });
     m_skip->setObjectName(QStringLiteral("skip-git-identity"));
-    m_save = addAction(
-        uiChoose(QStringLiteral("Сохранить в Git"), QStringLiteral("Зберегти в Git"), QStringLiteral("Save to Git")),
-        "filled", [this] { save(); });
+    m_save = addAction(uiText(QStringLiteral("saveToGit")), "filled", [this] { save(); });
     m_save->setObjectName(QStringLiteral("save-git-identity"));
 
     updateControls();
@@ -299,22 +251,14 @@ void GitIdentityDialog::read(bool verify)
         if (m_closed)
             return;
         if (!read.identity) {
-            setMessage(
-                uiChoose(QStringLiteral("Не удалось прочитать настройки Git. Проверьте установку Git и доступ к его "
-                                        "конфигурации."),
-                    QStringLiteral("Не вдалося прочитати налаштування Git. Перевірте встановлення Git і доступ до його "
-                                   "конфігурації."),
-                    QStringLiteral("Could not read Git settings. Check the Git installation and access to its "
-                                   "configuration.")));
+            setMessage(uiText(QStringLiteral("gitIdentityReadFailed")));
         } else {
             m_name->setText(read.identity->name);
             m_email->setText(read.identity->email);
             if (verify) {
                 m_verified = !read.identity->name.isEmpty() && !read.identity->email.isEmpty();
                 if (!m_verified)
-                    setMessage(uiChoose(QStringLiteral("Имя или email всё ещё не заданы."),
-                        QStringLiteral("Ім’я або email досі не задано."),
-                        QStringLiteral("Name or email is still missing.")));
+                    setMessage(uiText(QStringLiteral("gitIdentityStillMissing")));
             }
         }
         setBusy(false);
@@ -328,9 +272,7 @@ void GitIdentityDialog::save()
     const QString name = m_name->text();
     const QString email = m_email->text();
     if (!acceptableIdentityValue(name) || !acceptableIdentityValue(email)) {
-        setMessage(uiChoose(QStringLiteral("Введите имя и email без переносов строк и символов < >."),
-            QStringLiteral("Введіть ім’я та email без переносів рядків і символів < >."),
-            QStringLiteral("Enter a name and email without line breaks or < > characters.")));
+        setMessage(uiText(QStringLiteral("gitIdentityInvalid")));
         return;
     }
     setMessage(QString());
@@ -343,17 +285,10 @@ void GitIdentityDialog::save()
             return;
         }
         if (!write.result) {
-            setMessage(uiChoose(QStringLiteral("Не удалось записать. Проверьте настройки Git в терминале."),
-                QStringLiteral("Не вдалося записати. Перевірте налаштування Git у терміналі."),
-                QStringLiteral("Write failed. Check your Git settings in a terminal.")));
+            setMessage(uiText(QStringLiteral("gitIdentityWriteFailed")));
         } else {
-            setMessage(uiChoose(QStringLiteral("Не удалось сохранить все настройки. Одно из значений могло измениться. "
-                                               "Проверьте их в терминале."),
-                           QStringLiteral("Не вдалося зберегти всі налаштування. Одне зі значень могло "
-                                          "змінитися. Перевірте їх у терміналі."),
-                           QStringLiteral("Could not save all settings. One value may have changed. Check them "
-                                          "in your terminal."))
-                + QLatin1Char('\n') + uiText(write.result->message()));
+            setMessage(
+                uiText(QStringLiteral("gitIdentityPartlySaved")) + QLatin1Char('\n') + uiText(write.result->message()));
         }
         setBusy(false);
     });

@@ -42,8 +42,7 @@ ConsentDialog::ConsentDialog(OnboardingStore store, QWidget *parent)
     , m_store(std::move(store))
 {
     setObjectName(QStringLiteral("consent-dialog"));
-    setTitle(uiChoose(QStringLiteral("Добро пожаловать в Corvane"), QStringLiteral("Вітаємо в Corvane"),
-        QStringLiteral("Welcome to Corvane")));
+    setTitle(uiText(QStringLiteral("welcomeToCorvane")));
     // Escape and the window's close button leave it open.
     setCloseGuard([] { return false; });
 
@@ -51,15 +50,7 @@ ConsentDialog::ConsentDialog(OnboardingStore store, QWidget *parent)
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(10);
-    auto *intro = new QLabel(
-        uiChoose(QStringLiteral("Перед началом работы прочитайте эти документы. Они доступны без интернета. Согласие "
-                                "хранится только на этом компьютере; мы спросим снова, когда документы изменятся."),
-            QStringLiteral("Перед початком роботи прочитайте ці документи. Вони доступні без інтернету. Згода "
-                           "зберігається лише на цьому комп’ютері; ми запитаємо знову, коли документи "
-                           "зміняться."),
-            QStringLiteral("Before you start, read these documents. They are available offline. Acceptance is "
-                           "stored only on this computer; we will ask again when the documents change.")),
-        inner);
+    auto *intro = new QLabel(uiText(QStringLiteral("consentExplanation")), inner);
     intro->setWordWrap(true);
     column->addWidget(intro);
 
@@ -75,12 +66,7 @@ ConsentDialog::ConsentDialog(OnboardingStore store, QWidget *parent)
         column->addWidget(row);
     }
 
-    const QString checkText
-        = uiChoose(QStringLiteral("Я принимаю правила пользования и пользовательское соглашение и ознакомился с "
-                                  "политикой конфиденциальности."),
-            QStringLiteral("Я приймаю правила користування та угоду користувача й ознайомився з політикою "
-                           "конфіденційності."),
-            QStringLiteral("I accept the usage rules and terms of use, and have read the privacy policy."));
+    const QString checkText = uiText(QStringLiteral("consentAgreement"));
     auto *checkRow = new QHBoxLayout;
     m_check = new QCheckBox(inner);
     m_check->setObjectName(QStringLiteral("consent-checkbox"));
@@ -95,20 +81,12 @@ ConsentDialog::ConsentDialog(OnboardingStore store, QWidget *parent)
     checkRow->addWidget(m_checkText, 1);
     column->addLayout(checkRow);
 
-    m_failure = new QLabel(
-        uiChoose(QStringLiteral("Не удалось прочитать документы или сохранить согласие. Проверьте доступ к локальной "
-                                "папке настроек и повторите попытку."),
-            QStringLiteral("Не вдалося прочитати документи або зберегти згоду. Перевірте доступ до локальної "
-                           "теки налаштувань і спробуйте ще раз."),
-            QStringLiteral("Could not read the documents or save acceptance. Check access to the local settings "
-                           "folder and try again.")),
-        inner);
+    m_failure = new QLabel(uiText(QStringLiteral("consentLoadFailed")), inner);
     m_failure->setObjectName(QStringLiteral("consent-failure"));
     m_failure->setWordWrap(true);
     setTextRole(m_failure, "error");
     column->addWidget(m_failure);
-    m_retry = contentButton(uiChoose(QStringLiteral("Повторить"), QStringLiteral("Повторити"), QStringLiteral("Retry")),
-        "consent-retry", "text", inner);
+    m_retry = contentButton(uiText(QStringLiteral("retry")), "consent-retry", "text", inner);
     connect(m_retry, &QPushButton::clicked, this, [this] { load(); });
     column->addWidget(m_retry, 0, Qt::AlignLeft);
     column->addStretch(1);
@@ -117,15 +95,12 @@ ConsentDialog::ConsentDialog(OnboardingStore store, QWidget *parent)
     scroll->setFixedWidth(560);
     setContent(scroll);
 
-    m_exit
-        = addAction(uiChoose(QStringLiteral("Выйти"), QStringLiteral("Вийти"), QStringLiteral("Exit")), "text", [this] {
-              m_outcome.reset();
-              done(QDialog::Rejected);
-          });
+    m_exit = addAction(uiText(QStringLiteral("exit")), "text", [this] {
+        m_outcome.reset();
+        done(QDialog::Rejected);
+    });
     m_exit->setObjectName(QStringLiteral("consent-exit"));
-    m_accept = addAction(uiChoose(QStringLiteral("Принять и продолжить"), QStringLiteral("Прийняти й продовжити"),
-                             QStringLiteral("Accept and continue")),
-        "filled", [this] { acceptDocuments(); });
+    m_accept = addAction(uiText(QStringLiteral("acceptAndContinue")), "filled", [this] { acceptDocuments(); });
     m_accept->setObjectName(QStringLiteral("accept-documents"));
 
     load();

@@ -64,11 +64,6 @@ void KeyCaptureDialog::setMessage(const QString &message)
     content()->setAccessibleName(message);
 }
 
-QString KeyCaptureDialog::choose(const QString &ru, const QString &uk, const QString &en) const
-{
-    return setupText(m_language, ru, uk, en);
-}
-
 void KeyCaptureDialog::showEvent(QShowEvent *event)
 {
     KeyboardDialog::showEvent(event);
@@ -104,11 +99,8 @@ ShortcutCaptureDialog::ShortcutCaptureDialog(QStringList refused, Language langu
     , m_refused(std::move(refused))
 {
     setObjectName(QStringLiteral("shortcut-capture-dialog"));
-    setTitle(choose(QStringLiteral("Нажмите новое сочетание"), QStringLiteral("Натисніть нове сполучення"),
-        QStringLiteral("Press a new shortcut")));
-    setMessage(choose(QStringLiteral("Например: Ctrl + Alt + ←. Esc — отмена."),
-        QStringLiteral("Наприклад: Ctrl + Alt + ←. Esc — скасувати."),
-        QStringLiteral("For example: Ctrl + Alt + ←. Esc cancels.")));
+    setTitle(AppLanguage::localize(QStringLiteral("pressANewShortcut"), language));
+    setMessage(AppLanguage::localize(QStringLiteral("shortcutCaptureHint"), language));
 }
 
 void ShortcutCaptureDialog::capture(const QKeyEvent &event)
@@ -122,10 +114,7 @@ void ShortcutCaptureDialog::capture(const QKeyEvent &event)
         accept();
         return;
     }
-    setMessage(choose(
-        QStringLiteral("Это сочетание зарезервировано или уже занято. Используйте Alt, Ctrl или Meta с клавишей."),
-        QStringLiteral("Це сполучення зарезервоване або вже зайняте. Використайте Alt, Ctrl або Meta з клавішею."),
-        QStringLiteral("This shortcut is reserved or already used. Use Alt, Ctrl or Meta with a key.")));
+    setMessage(AppLanguage::localize(QStringLiteral("shortcutTaken"), language()));
 }
 
 // --- ToolKeyCaptureDialog ----------------------------------------------------
@@ -137,14 +126,8 @@ ToolKeyCaptureDialog::ToolKeyCaptureDialog(
     , m_refused(std::move(refused))
 {
     setObjectName(QStringLiteral("tool-key-capture-dialog"));
-    setTitle(choose(QStringLiteral("Клавиша или сочетание"), QStringLiteral("Клавіша або сполучення"),
-        QStringLiteral("Key or shortcut")));
-    setMessage(choose(QStringLiteral("A–Z — с общим префиксом панели. Или нажмите сочетание, F1–F24, Print Screen "
-                                     "или клавишу NumPad. Esc — отмена."),
-        QStringLiteral("A–Z — зі спільним префіксом панелі. Або натисніть сполучення, F1–F24, Print Screen чи "
-                       "клавішу NumPad. Esc — скасувати."),
-        QStringLiteral("A–Z uses the shared toolbar prefix. Or press a shortcut, F1–F24, Print Screen or NumPad. "
-                       "Esc cancels.")));
+    setTitle(AppLanguage::localize(QStringLiteral("keyOrShortcut"), language));
+    setMessage(AppLanguage::localize(QStringLiteral("toolKeyCaptureHint"), language));
 }
 
 void ToolKeyCaptureDialog::capture(const QKeyEvent &event)
@@ -184,10 +167,7 @@ void ToolKeyCaptureDialog::capture(const QKeyEvent &event)
 void ToolKeyCaptureDialog::refuse()
 {
     m_taken = true;
-    setMessage(
-        choose(QStringLiteral("Эта клавиша зарезервирована или уже занята. Выберите другую клавишу или сочетание."),
-            QStringLiteral("Ця клавіша зарезервована або вже зайнята. Виберіть іншу клавішу чи сполучення."),
-            QStringLiteral("This key is reserved or already used. Choose another key or shortcut.")));
+    setMessage(AppLanguage::localize(QStringLiteral("toolKeyTaken"), language()));
 }
 
 // --- opening ------------------------------------------------------------------

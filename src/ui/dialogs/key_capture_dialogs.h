@@ -36,7 +36,8 @@ protected:
     // One key-down; the dialog decides whether it closes.
     virtual void capture(const QKeyEvent &event) = 0;
     void setMessage(const QString &message);
-    QString choose(const QString &ru, const QString &uk, const QString &en) const;
+    // The settings being edited may be in another language than the window.
+    Language language() const { return m_language; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

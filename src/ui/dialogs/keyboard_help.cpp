@@ -63,14 +63,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(std::optional<TilingShortcuts> workspace,
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     if (workspace) {
-        auto *tiling = new QLabel(
-            uiChoose(QStringLiteral("Ctrl + Page Up / Page Down — предыдущее и следующее окно. Настройте сочетания в "
-                                    "настройках. Alt + стрелки — переместить окно."),
-                QStringLiteral("Ctrl + Page Up / Page Down — попереднє й наступне вікно. Налаштуйте сполучення "
-                               "в налаштуваннях. Alt + стрілки — перемістити вікно."),
-                QStringLiteral("Ctrl + Page Up / Page Down — previous and next window. Configure shortcuts in "
-                               "settings. Alt + arrows — move the window.")),
-            content);
+        auto *tiling = new QLabel(uiText(QStringLiteral("tilingKeyboardHelp")), content);
         tiling->setObjectName(QStringLiteral("tiling-shortcuts-note"));
         tiling->setWordWrap(true);
         column->addWidget(tiling);

@@ -19,13 +19,10 @@ namespace corvane {
 QString legalDocumentTitle(const QString &documentId)
 {
     if (documentId == QLatin1String("rules"))
-        return uiChoose(QStringLiteral("Правила пользования"), QStringLiteral("Правила користування"),
-            QStringLiteral("Usage rules"));
+        return uiText(QStringLiteral("usageRules"));
     if (documentId == QLatin1String("terms"))
-        return uiChoose(QStringLiteral("Пользовательское соглашение"), QStringLiteral("Угода користувача"),
-            QStringLiteral("Terms of use"));
-    return uiChoose(QStringLiteral("Политика конфиденциальности"), QStringLiteral("Політика конфіденційності"),
-        QStringLiteral("Privacy policy"));
+        return uiText(QStringLiteral("termsOfUse"));
+    return uiText(QStringLiteral("privacyPolicy"));
 }
 
 QString legalDocumentLanguage()
@@ -57,8 +54,7 @@ DocumentReader::DocumentReader(const QString &title, const QString &text, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body);
     setContent(frame);
-    addAction(uiChoose(QStringLiteral("Назад"), QStringLiteral("Назад"), QStringLiteral("Back")), "text",
-        [this] { accept(); });
+    addAction(uiText(QStringLiteral("back")), "text", [this] { accept(); });
 }
 
 namespace {

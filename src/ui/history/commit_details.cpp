@@ -273,8 +273,7 @@ QWidget *CommitDetailsView::buildDetails()
 
     m_fileChooser = new QComboBox(body);
     m_fileChooser->setObjectName(QStringLiteral("commit-details-file"));
-    m_fileChooser->setAccessibleName(
-        uiChoose(QStringLiteral("Изменённые файлы"), QStringLiteral("Змінені файли"), QStringLiteral("Changed files")));
+    m_fileChooser->setAccessibleName(uiText(QStringLiteral("changedFiles")));
     for (const GitCommitFile &file : std::as_const(m_files))
         m_fileChooser->addItem(fileEntry(file));
     m_fileChooser->setCurrentIndex(m_selected.value_or(0));

@@ -37,22 +37,20 @@ constexpr int kOpacitySteps = 12;
 
 struct Choice {
     const char *value;
-    const char16_t *ru;
-    const char16_t *uk;
-    const char16_t *en;
+    const char *key;
 };
 
 constexpr Choice kLanguages[] = {
-    {"system", u"По системе", u"За системою", u"System default"},
-    {"ru", u"Русский", u"Російська", u"Russian"},
-    {"en", u"Английский", u"Англійська", u"English"},
-    {"uk", u"Украинский", u"Українська", u"Ukrainian"},
+    {"system", "systemDefault"},
+    {"ru", "languageRussian"},
+    {"en", "languageEnglish"},
+    {"uk", "languageUkrainian"},
 };
 
 constexpr Choice kThemes[] = {
-    {"system", u"По системе", u"За системою", u"System default"},
-    {"light", u"Светлая", u"Світла", u"Light"},
-    {"dark", u"Тёмная", u"Темна", u"Dark"},
+    {"system", "systemDefault"},
+    {"light", "themeLight"},
+    {"dark", "themeDark"},
 };
 
 template <std::size_t N> int indexOf(const Choice (&choices)[N], const QString &value)
@@ -85,36 +83,30 @@ QString fileNameOf(const QString &path)
 QString moveTitle(const QString &direction, Language language)
 {
     if (direction == QLatin1String("left"))
-        return setupText(language, QStringLiteral("Влево"), QStringLiteral("Ліворуч"), QStringLiteral("Left"));
+        return AppLanguage::localize(QStringLiteral("shortcutMoveLeft"), language);
     if (direction == QLatin1String("up"))
-        return setupText(language, QStringLiteral("Вверх"), QStringLiteral("Угору"), QStringLiteral("Up"));
+        return AppLanguage::localize(QStringLiteral("shortcutMoveUp"), language);
     if (direction == QLatin1String("down"))
-        return setupText(language, QStringLiteral("Вниз"), QStringLiteral("Донизу"), QStringLiteral("Down"));
-    return setupText(language, QStringLiteral("Вправо"), QStringLiteral("Праворуч"), QStringLiteral("Right"));
+        return AppLanguage::localize(QStringLiteral("shortcutMoveDown"), language);
+    return AppLanguage::localize(QStringLiteral("shortcutMoveRight"), language);
 }
 
 QString navigationTitle(const QString &name, Language language)
 {
     if (name == QLatin1String("previous"))
-        return setupText(language, QStringLiteral("Предыдущее окно"), QStringLiteral("Попереднє вікно"),
-            QStringLiteral("Previous window"));
-    return setupText(
-        language, QStringLiteral("Следующее окно"), QStringLiteral("Наступне вікно"), QStringLiteral("Next window"));
+        return AppLanguage::localize(QStringLiteral("previousWindow"), language);
+    return AppLanguage::localize(QStringLiteral("nextWindow"), language);
 }
 
 QString windowActionTitle(const QString &name, Language language)
 {
     if (name == QLatin1String("duplicate"))
-        return setupText(language, QStringLiteral("Дублировать окно"), QStringLiteral("Дублювати вікно"),
-            QStringLiteral("Duplicate window"));
+        return AppLanguage::localize(QStringLiteral("shortcutDuplicateWindow"), language);
     if (name == QLatin1String("newGroup"))
-        return setupText(language, QStringLiteral("Перенести в новый столбец / строку"),
-            QStringLiteral("Перенести в новий стовпець / рядок"), QStringLiteral("Move to new column / row"));
+        return AppLanguage::localize(QStringLiteral("shortcutMoveToNewGroup"), language);
     if (name == QLatin1String("maximize"))
-        return setupText(language, QStringLiteral("Развернуть / восстановить"),
-            QStringLiteral("Розгорнути / відновити"), QStringLiteral("Maximize / restore"));
-    return setupText(
-        language, QStringLiteral("Меню окна"), QStringLiteral("Меню вікна"), QStringLiteral("Window menu"));
+        return AppLanguage::localize(QStringLiteral("shortcutMaximizeRestore"), language);
+    return AppLanguage::localize(QStringLiteral("shortcutWindowMenu"), language);
 }
 
 QCoro::Task<std::optional<QString>> chooseImageFile(QPointer<QWidget> parent, QString title, QString filter)
@@ -148,13 +140,6 @@ SettingsDialog::SettingsDialog(SettingsRequest request, Hooks hooks, QWidget *pa
 
 // --- texts ---------------------------------------------------------------------
 
-QString SettingsDialog::say(const Words &words) const
-{
-    // The Russian slot may hold a translation key instead of the text.
-    const Language language = m_state.language();
-    return AppLanguage::localize(setupText(language, words.ru, words.uk, words.en), language);
-}
-
 QString SettingsDialog::sayKey(const QString &key) const
 {
     return AppLanguage::localize(key, m_state.language());
@@ -166,36 +151,36 @@ void SettingsDialog::translated(std::function<void()> apply)
     m_texts.append(std::move(apply));
 }
 
-QLabel *SettingsDialog::label(const Words &words, QWidget *parent, const char *objectName)
+QLabel *SettingsDialog::label(const QString &key, QWidget *parent, const char *objectName)
 {
     auto *text = new QLabel(parent);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     if (objectName)
         text->setObjectName(QLatin1String(objectName));
-    translated([this, text, words] { text->setText(say(words)); });
+    translated([this, text, key] { text->setText(sayKey(key)); });
     return text;
 }
 
-QLabel *SettingsDialog::heading(const Words &words, QWidget *parent)
+QLabel *SettingsDialog::heading(const QString &key, QWidget *parent)
 {
-    QLabel *text = label(words, parent);
+    QLabel *text = label(key, parent);
     QFont font = text->font();
     font.setBold(true);
     text->setFont(font);
     return text;
 }
 
-QPushButton *SettingsDialog::button(const Words &words, const char *objectName, const char *variant, QWidget *parent)
+QPushButton *SettingsDialog::button(const QString &key, const char *objectName, const char *variant, QWidget *parent)
 {
     QPushButton *control = contentButton(QString(), objectName, variant, parent);
-    translated([this, control, words] { setButtonLabel(control, say(words)); });
+    translated([this, control, key] { setButtonLabel(control, sayKey(key)); });
     return control;
 }
 
-void SettingsDialog::notify(const Words &words)
+void SettingsDialog::notify(const QString &key)
 {
-    TransientNotice::notify(this, say(words));
+    TransientNotice::notify(this, sayKey(key));
 }
 
 // --- layout --------------------------------------------------------------------
@@ -214,7 +199,7 @@ void SettingsDialog::build()
     column->setSpacing(10);
 
     // Language and theme.
-    const auto addChoices = [&](const Words &title, const char *objectName, const auto &choices) {
+    const auto addChoices = [&](const QString &title, const char *objectName, const auto &choices) {
         QLabel *caption = heading(title, inner);
         column->addWidget(caption);
         auto *combo = new QComboBox(inner);
@@ -224,32 +209,26 @@ void SettingsDialog::build()
         translated([this, combo, caption, &choices] {
             int i = 0;
             for (const Choice &choice : choices) {
-                combo->setItemText(i++,
-                    say({QString::fromUtf16(choice.ru), QString::fromUtf16(choice.uk), QString::fromUtf16(choice.en)}));
+                combo->setItemText(i++, sayKey(QLatin1String(choice.key)));
             }
             combo->setAccessibleName(caption->text());
         });
         column->addWidget(combo);
         return combo;
     };
-    m_language = addChoices({QStringLiteral("language"), QStringLiteral("Мова"), QStringLiteral("Language")},
-        "settings-language", kLanguages);
+    m_language = addChoices(QStringLiteral("language"), "settings-language", kLanguages);
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         m_state.languagePreference = m_language->itemData(index).toString();
         refresh();
     });
-    m_theme = addChoices(
-        {QStringLiteral("Тема"), QStringLiteral("Тема"), QStringLiteral("Theme")}, "settings-theme", kThemes);
+    m_theme = addChoices(QStringLiteral("theme"), "settings-theme", kThemes);
     connect(m_theme, &QComboBox::activated, this,
         [this](int index) { m_state.themePreference = m_theme->itemData(index).toString(); });
 
     // Tiling mode and its section.
     column->addWidget(divider(inner));
     auto *switchRow = new QHBoxLayout;
-    QLabel *switchLabel = label(
-        {QStringLiteral("Тайлинговый режим (экспериментальный)"),
-            QStringLiteral("Тайлінговий режим (експериментальний)"), QStringLiteral("Tiling mode (experimental)")},
-        inner);
+    QLabel *switchLabel = label(QStringLiteral("tilingModeExperimental"), inner);
     switchRow->addWidget(switchLabel, 1);
     m_tilingSwitch = new ToggleSwitch(inner);
     m_tilingSwitch->setObjectName(QStringLiteral("tiling-mode-switch"));
@@ -265,9 +244,7 @@ void SettingsDialog::build()
     column->addWidget(m_tilingSection);
 
     // Where the program runs from.
-    column->addWidget(heading({QStringLiteral("applicationLocation"), QStringLiteral("Розташування застосунку"),
-                                  QStringLiteral("Application location")},
-        inner));
+    column->addWidget(heading(QStringLiteral("applicationLocation"), inner));
     QLabel *location = selectableLabel(m_request.executablePath, inner);
     location->setObjectName(QStringLiteral("application-location"));
     location->setFont(monospaceFont(12));
@@ -277,9 +254,7 @@ void SettingsDialog::build()
     column->addWidget(location);
     column->addWidget(divider(inner));
 
-    QPushButton *author = button({QStringLiteral("Автор коммитов Git"), QStringLiteral("Автор комітів Git"),
-                                     QStringLiteral("Git commit author")},
-        "git-commit-author", "outlined", inner);
+    QPushButton *author = button(QStringLiteral("gitCommitAuthor"), "git-commit-author", "outlined", inner);
     author->setIcon(materialIcon(QStringLiteral("person")));
     author->setEnabled(m_request.git != nullptr);
     connect(
@@ -287,8 +262,7 @@ void SettingsDialog::build()
     column->addWidget(author);
 
     // Documentation, legal pages, licences, feedback.
-    column->addWidget(heading(
-        {QStringLiteral("documentation"), QStringLiteral("Документація"), QStringLiteral("Documentation")}, inner));
+    column->addWidget(heading(QStringLiteral("documentation"), inner));
     const auto addLink = [&](const char *objectName, const char *icon, const QString &key, const char *path) {
         auto *row = new SettingsLinkTile(
             QLatin1String(icon), QString(), [this, path] { openPage(path); }, inner);
@@ -307,10 +281,7 @@ void SettingsDialog::build()
     auto *feedback = new SettingsLinkTile(
         QStringLiteral("feedback"), QString(), [this] { openPage(kFeedbackPath); }, inner);
     feedback->setObjectName(QStringLiteral("settings-feedback"));
-    translated([this, feedback] {
-        setButtonLabel(feedback,
-            say({QStringLiteral("Обратная связь"), QStringLiteral("Зворотний зв’язок"), QStringLiteral("Feedback")}));
-    });
+    translated([this, feedback] { setButtonLabel(feedback, sayKey(QStringLiteral("feedback"))); });
     column->addWidget(feedback);
     column->addStretch(1);
 
@@ -349,48 +320,39 @@ QWidget *SettingsDialog::buildImageBlock()
     column->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
-    texts->addWidget(label({QStringLiteral("Фоновое изображение"), QStringLiteral("Фонове зображення"),
-                               QStringLiteral("Background image")},
-        block));
+    texts->addWidget(label(QStringLiteral("backgroundImage"), block));
     m_imageName = new QLabel(block);
     m_imageName->setObjectName(QStringLiteral("tiling-wallpaper-name"));
     m_imageName->setTextFormat(Qt::PlainText);
     setTextRole(m_imageName, "caption");
     texts->addWidget(m_imageName);
     row->addLayout(texts, 1);
-    const auto iconButton = [&](const char *objectName, const char *icon, const Words &tooltip) {
+    const auto iconButton = [&](const char *objectName, const char *icon, const QString &tooltip) {
         auto *control = new QToolButton(block);
         control->setObjectName(QLatin1String(objectName));
         control->setIcon(materialIcon(QLatin1String(icon)));
         control->setIconSize(QSize(22, 22));
         control->setAutoRaise(true);
         control->setFocusPolicy(Qt::StrongFocus);
-        translated([this, control, tooltip] { setIconButtonLabel(control, say(tooltip)); });
+        translated([this, control, tooltip] { setIconButtonLabel(control, sayKey(tooltip)); });
         row->addWidget(control);
         return control;
     };
-    QToolButton *choose = iconButton("tiling-wallpaper-choose", "image",
-        {QStringLiteral("Выбрать изображение"), QStringLiteral("Вибрати зображення"), QStringLiteral("Choose image")});
+    QToolButton *choose = iconButton("tiling-wallpaper-choose", "image", QStringLiteral("chooseImage"));
     connect(choose, &QToolButton::clicked, this, [this] { chooseImage(); });
-    QToolButton *remove = iconButton("tiling-wallpaper-remove", "hide_image",
-        {QStringLiteral("Убрать фон"), QStringLiteral("Прибрати фон"), QStringLiteral("Remove background")});
+    QToolButton *remove = iconButton("tiling-wallpaper-remove", "hide_image", QStringLiteral("removeBackground"));
     connect(remove, &QToolButton::clicked, this, [this] { removeImage(); });
     m_removeImage = remove;
     column->addLayout(row);
 
-    m_imageError = label({QStringLiteral("Не удалось открыть изображение. Выберите PNG, JPEG или WebP до 20 МБ."),
-                             QStringLiteral("Не вдалося відкрити зображення. Виберіть PNG, JPEG або WebP до 20 МБ."),
-                             QStringLiteral("Could not open image. Choose PNG, JPEG or WebP up to 20 MB.")},
-        block, "tiling-wallpaper-error");
+    m_imageError = label(QStringLiteral("couldNotOpenImage"), block, "tiling-wallpaper-error");
     setTextRole(m_imageError, "error");
     column->addWidget(m_imageError);
 
     m_opacityBlock = new QWidget(block);
     auto *opacityColumn = new QVBoxLayout(m_opacityBlock);
     opacityColumn->setContentsMargins(0, 0, 0, 0);
-    QLabel *opacityLabel = label(
-        {QStringLiteral("Непрозрачность окон"), QStringLiteral("Непрозорість вікон"), QStringLiteral("Window opacity")},
-        m_opacityBlock);
+    QLabel *opacityLabel = label(QStringLiteral("windowOpacity"), m_opacityBlock);
     opacityColumn->addWidget(opacityLabel);
     auto *sliderRow = new QHBoxLayout;
     m_opacity = new QSlider(Qt::Horizontal, m_opacityBlock);
@@ -419,13 +381,11 @@ QWidget *SettingsDialog::buildAccentBlock()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(heading(
-        {QStringLiteral("Акцентный цвет"), QStringLiteral("Акцентний колір"), QStringLiteral("Accent color")}, block));
+    column->addWidget(heading(QStringLiteral("accentColor"), block));
     m_swatchRow = new QWidget(block);
     m_swatchRow->setObjectName(QStringLiteral("tiling-accent-swatches"));
     new FlowLayout(m_swatchRow, 8, 8);
-    m_followTheme = button({QStringLiteral("По теме"), QStringLiteral("За темою"), QStringLiteral("Follow theme")},
-        "tiling-accent-theme", "outlined", m_swatchRow);
+    m_followTheme = button(QStringLiteral("followTheme"), "tiling-accent-theme", "outlined", m_swatchRow);
     m_followTheme->setCheckable(true);
     connect(m_followTheme, &QPushButton::clicked, this, [this] {
         m_state.tilingAccent.reset();
@@ -434,10 +394,7 @@ QWidget *SettingsDialog::buildAccentBlock()
     m_customAccent = contentButton(QString(), "tiling-accent-custom", "outlined", m_swatchRow);
     connect(m_customAccent, &QPushButton::clicked, this, [this] { chooseCustomAccent(); });
     column->addWidget(m_swatchRow);
-    QLabel *note = label({QStringLiteral("Панель инструментов, рамки и акценты. Окна сохраняют цвет темы."),
-                             QStringLiteral("Панель інструментів, рамки та акценти. Вікна зберігають колір теми."),
-                             QStringLiteral("Toolbar, borders and accents. Windows keep the theme color.")},
-        block);
+    QLabel *note = label(QStringLiteral("accentColorNote"), block);
     setTextRole(note, "caption");
     column->addWidget(note);
     return block;
@@ -492,8 +449,8 @@ void SettingsDialog::addShortcutRow(QVBoxLayout *column, ShortcutFamily family, 
 void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
 {
     QWidget *section = m_tilingSection;
-    const auto resetButton = [&](const Words &words, const char *objectName, void (SettingsDialogState::*reset)()) {
-        QPushButton *control = button(words, objectName, "text", section);
+    const auto resetButton = [&](const QString &key, const char *objectName, void (SettingsDialogState::*reset)()) {
+        QPushButton *control = button(key, objectName, "text", section);
         connect(control, &QPushButton::clicked, this, [this, reset] {
             (m_state.*reset)();
             refresh();
@@ -507,41 +464,26 @@ void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
 
     // The three families of ordinary chords, each with its own reset.
     struct ChordGroup {
-        Words heading;
-        std::optional<Words> hint;
+        QString heading;
+        std::optional<QString> hint;
         ShortcutFamily family;
         QStringList names;
         QString (*title)(const QString &name, Language language);
         const char *rowPrefix;
-        Words reset;
+        QString reset;
         const char *resetName;
         void (SettingsDialogState::*resetter)();
     };
     const ChordGroup groups[] = {
-        {{QStringLiteral("Перемещение активного окна"), QStringLiteral("Переміщення активного вікна"),
-             QStringLiteral("Move the active window")},
-            Words {QStringLiteral("Щёлкните окно, чтобы выбрать его. Щёлкните сочетание ниже, чтобы изменить его."),
-                QStringLiteral("Клацніть вікно, щоб вибрати його. Клацніть сполучення нижче, щоб змінити його."),
-                QStringLiteral("Click a window to select it. Click a shortcut below to change it.")},
-            ShortcutFamily::Move, TilingShortcuts::moveDirections(), moveTitle, "shortcut-",
-            {QStringLiteral("Сбросить на Alt + стрелки"), QStringLiteral("Скинути на Alt + стрілки"),
-                QStringLiteral("Reset to Alt + arrows")},
+        {QStringLiteral("shortcutsMoveHeading"), QStringLiteral("shortcutsMoveHint"), ShortcutFamily::Move,
+            TilingShortcuts::moveDirections(), moveTitle, "shortcut-", QStringLiteral("resetToAltArrows"),
             "reset-move-shortcuts", &SettingsDialogState::resetMove},
-        {{QStringLiteral("Навигация по цепочке"), QStringLiteral("Навігація ланцюжком"),
-             QStringLiteral("Chain navigation")},
-            std::nullopt, ShortcutFamily::Navigation, TilingShortcuts::navigationNames(), navigationTitle,
-            "navigation-",
-            {QStringLiteral("Сбросить на Ctrl + Page Up / Page Down"),
-                QStringLiteral("Скинути на Ctrl + Page Up / Page Down"),
-                QStringLiteral("Reset to Ctrl + Page Up / Page Down")},
+        {QStringLiteral("chainNavigation"), std::nullopt, ShortcutFamily::Navigation,
+            TilingShortcuts::navigationNames(), navigationTitle, "navigation-", QStringLiteral("resetToCtrlPageUpDown"),
             "reset-navigation-shortcuts", &SettingsDialogState::resetNavigation},
-        {{QStringLiteral("Действия с активным окном"), QStringLiteral("Дії з активним вікном"),
-             QStringLiteral("Active window actions")},
-            std::nullopt, ShortcutFamily::WindowAction, TilingShortcuts::windowActionNames(), windowActionTitle,
-            "window-shortcut-",
-            {QStringLiteral("Сбросить сочетания окон"), QStringLiteral("Скинути сполучення вікон"),
-                QStringLiteral("Reset window shortcuts")},
-            "reset-window-shortcuts", &SettingsDialogState::resetWindowActions},
+        {QStringLiteral("activeWindowActions"), std::nullopt, ShortcutFamily::WindowAction,
+            TilingShortcuts::windowActionNames(), windowActionTitle, "window-shortcut-",
+            QStringLiteral("resetWindowShortcuts"), "reset-window-shortcuts", &SettingsDialogState::resetWindowActions},
     };
     for (const ChordGroup &group : groups) {
         column->addWidget(heading(group.heading, section));
@@ -559,24 +501,11 @@ void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
         resetButton(group.reset, group.resetName, group.resetter);
     }
 
-    column->addWidget(
-        heading({QStringLiteral("Панель инструментов — правый Alt"), QStringLiteral("Панель інструментів — правий Alt"),
-                    QStringLiteral("Toolbar — Right Alt")},
-            section));
-    QLabel *note = label(
-        {QStringLiteral("Выберите общий префикс + букву или назначьте отдельное сочетание, функциональную клавишу или "
-                        "клавишу NumPad. AltGr вводит текст в редакторах. Сочетания ОС может перехватить система."),
-            QStringLiteral(
-                "Виберіть спільний префікс + літеру або призначте окреме сполучення, функціональну клавішу "
-                "чи клавішу NumPad. AltGr вводить текст у редакторах. Сполучення ОС може перехопити система."),
-            QStringLiteral("Choose a shared prefix + letter or assign a separate shortcut, function key or NumPad key. "
-                           "AltGr types text in editors. OS shortcuts may be intercepted by the system.")},
-        section);
+    column->addWidget(heading(QStringLiteral("toolbarShortcutsHeading"), section));
+    QLabel *note = label(QStringLiteral("toolbarShortcutsNote"), section);
     setTextRole(note, "caption");
     column->addWidget(note);
-    QLabel *prefixLabel = label({QStringLiteral("Общий префикс панели"), QStringLiteral("Спільний префікс панелі"),
-                                    QStringLiteral("Shared toolbar prefix")},
-        section);
+    QLabel *prefixLabel = label(QStringLiteral("sharedToolbarPrefix"), section);
     column->addWidget(prefixLabel);
     m_prefix = new QComboBox(section);
     m_prefix->setObjectName(QStringLiteral("toolbar-prefix"));
@@ -591,9 +520,7 @@ void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
             column, ShortcutFamily::Toolbar, command.id, [this, key = command.titleKey] { return sayKey(key); },
             QStringLiteral("toolbar-key-") + command.id);
     }
-    resetButton({QStringLiteral("Сбросить сочетания панели"), QStringLiteral("Скинути сполучення панелі"),
-                    QStringLiteral("Reset toolbar shortcuts")},
-        "reset-toolbar-shortcuts", &SettingsDialogState::resetToolbar);
+    resetButton(QStringLiteral("resetToolbarShortcuts"), "reset-toolbar-shortcuts", &SettingsDialogState::resetToolbar);
 }
 
 // --- showing the state ---------------------------------------------------------
@@ -610,9 +537,7 @@ void SettingsDialog::refresh()
     m_tilingSwitch->setChecked(s.tilingMode);
     m_tilingSection->setVisible(s.tilingMode);
 
-    m_imageName->setText(s.tilingImage
-            ? fileNameOf(*s.tilingImage)
-            : say({QStringLiteral("Не выбрано"), QStringLiteral("Не вибрано"), QStringLiteral("Not selected")}));
+    m_imageName->setText(s.tilingImage ? fileNameOf(*s.tilingImage) : sayKey(QStringLiteral("notSelected")));
     m_removeImage->setVisible(s.tilingImage.has_value());
     m_imageError->setVisible(s.imageError);
     m_opacityBlock->setVisible(s.tilingImage.has_value());
@@ -626,9 +551,7 @@ void SettingsDialog::refresh()
     for (AccentSwatch *swatch : std::as_const(m_swatches))
         swatch->setChecked(s.tilingAccent == swatch->colour());
     setButtonLabel(m_customAccent,
-        s.tilingAccent
-            ? QLatin1Char('#') + hexDigits(*s.tilingAccent)
-            : say({QStringLiteral("Свой цвет"), QStringLiteral("Власний колір"), QStringLiteral("Custom color")}));
+        s.tilingAccent ? QLatin1Char('#') + hexDigits(*s.tilingAccent) : sayKey(QStringLiteral("customColor")));
 
     const TilingShortcuts &map = s.tilingShortcuts;
     for (const ShortcutRow &row : std::as_const(m_shortcutRows)) {
@@ -675,10 +598,8 @@ QCoro::Task<void> SettingsDialog::chooseImage()
 {
     QPointer<SettingsDialog> self(this);
     const int generation = ++m_imageGeneration;
-    const QString title = say(
-        {QStringLiteral("Выбрать изображение"), QStringLiteral("Вибрати зображення"), QStringLiteral("Choose image")});
-    const QString filter = say({QStringLiteral("Изображения"), QStringLiteral("Зображення"), QStringLiteral("Images")})
-        + QStringLiteral(" (*.png *.jpg *.jpeg *.webp)");
+    const QString title = sayKey(QStringLiteral("chooseImage"));
+    const QString filter = sayKey(QStringLiteral("images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.webp)");
     const auto chooser = m_hooks.chooseImage;
     const QPointer<QWidget> parent(this);
     const std::optional<QString> chosen = co_await chooser(parent, title, filter);
@@ -708,8 +629,7 @@ void SettingsDialog::removeImage()
 QCoro::Task<void> SettingsDialog::chooseCustomAccent()
 {
     QPointer<SettingsDialog> self(this);
-    const QString title
-        = say({QStringLiteral("Акцентный цвет"), QStringLiteral("Акцентний колір"), QStringLiteral("Accent color")});
+    const QString title = sayKey(QStringLiteral("accentColor"));
     const QPointer<QWidget> parent(this);
     const std::optional<std::uint32_t> colour
         = co_await askForColor(parent, title, m_state.tilingAccent, m_state.language());
@@ -749,9 +669,7 @@ void SettingsDialog::choosePrefix(int index)
     if (index < 0 || index >= candidates.size())
         return;
     if (!m_state.choosePrefix(candidates.at(index))) {
-        notify({QStringLiteral("Эта клавиша конфликтует с назначенным сочетанием. Сначала измените его."),
-            QStringLiteral("Ця клавіша конфліктує з призначеним сполученням. Спочатку змініть його."),
-            QStringLiteral("This prefix conflicts with an assigned shortcut. Change that shortcut first.")});
+        notify(QStringLiteral("prefixConflicts"));
     }
     // The drop-down shows the stored prefix again, whichever way it went.
     refresh();

@@ -61,11 +61,6 @@ public:
     static QCoro::Task<bool> isUsableImage(QString path);
 
 private:
-    struct Words {
-        QString ru;
-        QString uk;
-        QString en;
-    };
     struct ShortcutRow {
         ShortcutFamily family;
         QString name;
@@ -80,20 +75,20 @@ private:
     void buildShortcutGroups(QVBoxLayout *column);
     void rebuildSwatches();
 
-    // A text in the dialog's language: one of three, or a translation key.
-    QString say(const Words &words) const;
+    // A translation key or Russian source text in the dialog's language,
+    // which follows the language chosen in it rather than the window's.
     QString sayKey(const QString &key) const;
     // Runs `apply` now and again whenever the dialog's language changes.
     void translated(std::function<void()> apply);
-    QLabel *label(const Words &words, QWidget *parent, const char *objectName = nullptr);
-    QLabel *heading(const Words &words, QWidget *parent);
-    QPushButton *button(const Words &words, const char *objectName, const char *variant, QWidget *parent);
+    QLabel *label(const QString &key, QWidget *parent, const char *objectName = nullptr);
+    QLabel *heading(const QString &key, QWidget *parent);
+    QPushButton *button(const QString &key, const char *objectName, const char *variant, QWidget *parent);
     void addShortcutRow(QVBoxLayout *column, ShortcutFamily family, const QString &name, std::function<QString()> title,
         const QString &objectName);
 
     // Shows every value of the state (and every text in its language).
     void refresh();
-    void notify(const Words &words);
+    void notify(const QString &key);
 
     QCoro::Task<void> chooseImage();
     void removeImage();

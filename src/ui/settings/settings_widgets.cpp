@@ -116,12 +116,10 @@ ColorEntryDialog::ColorEntryDialog(
     setContent(content);
     addAction(AppLanguage::localize(QStringLiteral("cancel"), language), "text", [this] { reject(); });
     actions().last()->setObjectName(QStringLiteral("accent-color-cancel"));
-    m_select
-        = addAction(setupText(language, QStringLiteral("Выбрать"), QStringLiteral("Вибрати"), QStringLiteral("Select")),
-            "filled", [this] {
-                if (colour())
-                    accept();
-            });
+    m_select = addAction(AppLanguage::localize(QStringLiteral("select"), language), "filled", [this] {
+        if (colour())
+            accept();
+    });
     m_select->setObjectName(QStringLiteral("accent-color-select"));
     const auto updateSelect = [this] { m_select->setEnabled(colour().has_value()); };
     connect(m_field, &QLineEdit::textChanged, this, updateSelect);

@@ -106,7 +106,7 @@ ErrorToast::ErrorToast(QWidget *host, QString message, std::function<void()> ope
     setButtonVariant(m_action, "text");
     m_action->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; }").arg(cssColor(theme.color(theme.scheme.inversePrimary))));
-    setButtonLabel(m_action, uiChoose(QStringLiteral("Журнал"), QStringLiteral("Журнал"), QStringLiteral("Error log")));
+    setButtonLabel(m_action, uiText(QStringLiteral("errorLogShort")));
     row->addWidget(m_action);
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("tiling-error-toast-close"));

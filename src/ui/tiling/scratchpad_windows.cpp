@@ -88,12 +88,8 @@ public:
                     [memory](int value) { memory->pageStorage.insert(kNotesScrollKey, QPoint(0, value)); });
             }
         }
-        setTextIfChanged(m_note,
-            uiChoose(QStringLiteral("Временные заметки. Текст исчезнет при закрытии приложения."),
-                QStringLiteral("Тимчасові нотатки. Текст зникне після закриття застосунку."),
-                QStringLiteral("Temporary notes. Text is discarded when the app closes.")));
-        const QString hint = uiChoose(
-            QStringLiteral("Напишите заметку…"), QStringLiteral("Напишіть нотатку…"), QStringLiteral("Write a note…"));
+        setTextIfChanged(m_note, uiText(QStringLiteral("notesHint")));
+        const QString hint = uiText(QStringLiteral("writeANote"));
         if (m_field->placeholderText() != hint) {
             m_field->setPlaceholderText(hint);
             m_field->setAccessibleName(hint);
@@ -273,7 +269,7 @@ protected:
 
 QString chooseText()
 {
-    return uiChoose(QStringLiteral("Выбрать фото"), QStringLiteral("Вибрати фото"), QStringLiteral("Choose photo"));
+    return uiText(QStringLiteral("choosePhoto"));
 }
 
 // The part of a path after the last slash or backslash.
@@ -425,19 +421,12 @@ private:
             setTextIfChanged(m_name, fileNameOf(*m_memory->photoPath));
         m_name->setToolTip(hasPath ? *m_memory->photoPath : QString());
         m_replace->setEnabled(!m_busy);
-        setIconButtonLabel(m_replace,
-            uiChoose(
-                QStringLiteral("Заменить фото"), QStringLiteral("Замінити фото"), QStringLiteral("Replace photo")));
+        setIconButtonLabel(m_replace, uiText(QStringLiteral("replacePhoto")));
         const bool fill = m_memory && m_memory->fillWindow;
         m_fit->setIcon(materialIcon(fill ? QStringLiteral("fit_screen") : QStringLiteral("zoom_out_map")));
-        setIconButtonLabel(m_fit,
-            fill ? uiChoose(QStringLiteral("Показать фото целиком"), QStringLiteral("Показати фото повністю"),
-                QStringLiteral("Show entire photo"))
-                 : uiChoose(QStringLiteral("Заполнить окно"), QStringLiteral("Заповнити вікно"),
-                     QStringLiteral("Fill window")));
-        setIconButtonLabel(m_resetZoom,
-            uiChoose(
-                QStringLiteral("Сбросить масштаб"), QStringLiteral("Скинути масштаб"), QStringLiteral("Reset zoom")));
+        setIconButtonLabel(
+            m_fit, fill ? uiText(QStringLiteral("showEntirePhoto")) : uiText(QStringLiteral("fillWindow")));
+        setIconButtonLabel(m_resetZoom, uiText(QStringLiteral("resetZoom")));
         m_progress->setVisible(m_busy);
         m_error->setVisible(m_failed);
         setTextIfChanged(m_error, uiText(QStringLiteral("couldNotOpenPhoto")));
@@ -499,9 +488,7 @@ private:
         chooser->setObjectName(QStringLiteral("photo-chooser"));
         chooser->setFileMode(QFileDialog::ExistingFile);
         chooser->setAcceptMode(QFileDialog::AcceptOpen);
-        chooser->setNameFilter(
-            uiChoose(QStringLiteral("Изображения"), QStringLiteral("Зображення"), QStringLiteral("Images"))
-            + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.bmp)"));
+        chooser->setNameFilter(uiText(QStringLiteral("images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.bmp)"));
         const QPointer<QFileDialog> asked(chooser);
         const std::optional<QString> chosen = co_await chosenPath(asked);
         if (!self)

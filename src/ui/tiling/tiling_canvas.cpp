@@ -63,13 +63,12 @@ QAccessibleInterface *dividerAccessibility(const QString &className, QObject *ob
 
 QString columnWidthsText()
 {
-    return uiChoose(
-        QStringLiteral("Ширина колонок"), QStringLiteral("Ширина колонок"), QStringLiteral("Column widths"));
+    return uiText(QStringLiteral("columnWidths"));
 }
 
 QString windowHeightsText()
 {
-    return uiChoose(QStringLiteral("Высота окон"), QStringLiteral("Висота вікон"), QStringLiteral("Window heights"));
+    return uiText(QStringLiteral("windowHeights"));
 }
 
 // `rect` of the chain's content, placed in the viewport scrolled to `offset`.
@@ -207,8 +206,7 @@ TilingCanvas::TilingCanvas(QWidget *parent)
     m_viewport->setObjectName(QStringLiteral("tiling-chain"));
     m_scrollBar = new QScrollBar(Qt::Horizontal, this);
     m_scrollBar->setObjectName(QStringLiteral("tiling-chain-scroll"));
-    m_scrollBar->setAccessibleName(uiChoose(
-        QStringLiteral("Прокрутка полотна"), QStringLiteral("Прокручування полотна"), QStringLiteral("Canvas scroll")));
+    m_scrollBar->setAccessibleName(uiText(QStringLiteral("canvasScroll")));
     m_scrollBar->hide();
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_layingOut)
@@ -283,12 +281,8 @@ void TilingCanvas::rebuild(const FrameLook &lookTemplate)
         palette.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
         label->setPalette(palette);
     }
-    setTextIfChanged(m_emptyTitle,
-        uiChoose(QStringLiteral("Пустое полотно"), QStringLiteral("Порожнє полотно"), QStringLiteral("Empty canvas")));
-    setTextIfChanged(m_emptyText,
-        uiChoose(QStringLiteral("Откройте нужные окна с панели инструментов."),
-            QStringLiteral("Відкрийте потрібні вікна з панелі інструментів."),
-            QStringLiteral("Open the windows you need from the toolbar.")));
+    setTextIfChanged(m_emptyTitle, uiText(QStringLiteral("emptyCanvas")));
+    setTextIfChanged(m_emptyText, uiText(QStringLiteral("emptyCanvasHint")));
     relayout();
 }
 

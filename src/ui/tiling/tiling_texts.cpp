@@ -1,6 +1,7 @@
 #include "ui/tiling/tiling_texts.h"
 
 #include "core/tiling/command_table.h"
+#include "core/localization/localization.h"
 #include "core/tiling/tiling_layout.h"
 #include "ui/common/ui_text.h"
 
@@ -37,10 +38,7 @@ QString toolIcon(const QString &windowId)
 
 QString newGroupTitle(bool rows)
 {
-    return rows ? uiChoose(QStringLiteral("Перенести в новую строку"), QStringLiteral("Перенести в новий рядок"),
-               QStringLiteral("Move to new row"))
-                : uiChoose(QStringLiteral("Перенести в новую колонку"), QStringLiteral("Перенести в нову колонку"),
-                    QStringLiteral("Move to new column"));
+    return rows ? uiText(QStringLiteral("moveToNewRow")) : uiText(QStringLiteral("moveToNewColumn"));
 }
 
 QString withShortcut(const QString &label, const QString &shortcut)

@@ -64,8 +64,7 @@ TilingWorkspace::TilingWorkspace(QWidget *parent)
 {
     setObjectName(QStringLiteral("tiling-workspace"));
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(uiChoose(
-        QStringLiteral("Рабочее пространство"), QStringLiteral("Робочий простір"), QStringLiteral("Workspace")));
+    setAccessibleName(uiText(QStringLiteral("tilingWorkspace")));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -321,12 +320,8 @@ void TilingWorkspace::updateToolbar(const TilingColors &colors)
         QToolButton *button = it.value();
         QString label = uiText(command->toolbarKey);
         if (command->action == CommandAction::ToggleOrientation) {
-            label = rows ? uiChoose(QStringLiteral("Ориентация полотна: переключить на горизонтальную"),
-                        QStringLiteral("Орієнтація полотна: перемкнути на горизонтальну"),
-                        QStringLiteral("Canvas orientation: switch to horizontal"))
-                         : uiChoose(QStringLiteral("Ориентация полотна: переключить на вертикальную"),
-                             QStringLiteral("Орієнтація полотна: перемкнути на вертикальну"),
-                             QStringLiteral("Canvas orientation: switch to vertical"));
+            label = rows ? uiText(QStringLiteral("canvasOrientationSwitchToHorizontal"))
+                         : uiText(QStringLiteral("canvasOrientationSwitchToVertical"));
             button->setProperty("icon-name", rows ? QStringLiteral("view_agenda") : command->icon);
         }
         setIconButtonLabel(button, withShortcut(label, shortcuts.toolLabel(command->id)));
@@ -339,13 +334,9 @@ void TilingWorkspace::updateToolbar(const TilingColors &colors)
     m_previous->setEnabled(position > 0);
     m_next->setEnabled(position < occupied.size() - 1);
     setIconButtonLabel(m_previous,
-        withShortcut(uiChoose(QStringLiteral("Предыдущее окно"), QStringLiteral("Попереднє вікно"),
-                         QStringLiteral("Previous window")),
-            navigationLabel(shortcuts, QStringLiteral("previous"))));
-    setIconButtonLabel(m_next,
-        withShortcut(
-            uiChoose(QStringLiteral("Следующее окно"), QStringLiteral("Наступне вікно"), QStringLiteral("Next window")),
-            navigationLabel(shortcuts, QStringLiteral("next"))));
+        withShortcut(uiText(QStringLiteral("previousWindow")), navigationLabel(shortcuts, QStringLiteral("previous"))));
+    setIconButtonLabel(
+        m_next, withShortcut(uiText(QStringLiteral("nextWindow")), navigationLabel(shortcuts, QStringLiteral("next"))));
     const Command *windowMenu = commandFor(CommandAction::OpenWindowMenu);
     const QString menuLabel = uiText(windowMenu->titleKey);
     if (m_menuButton->text() != menuLabel)
@@ -374,9 +365,7 @@ void TilingWorkspace::updateStatus()
         policy.setRetainSizeWhenHidden(true);
         m_progress->setSizePolicy(policy);
     }
-    setTextIfChanged(m_experimental,
-        uiChoose(QStringLiteral("Тайлинг · экспериментально"), QStringLiteral("Тайлінг · експериментально"),
-            QStringLiteral("Tiling · experimental")));
+    setTextIfChanged(m_experimental, uiText(QStringLiteral("tilingExperimental")));
 }
 
 void TilingWorkspace::updateOperationRow()
@@ -398,9 +387,7 @@ void TilingWorkspace::updateOperationRow()
         setActionState(m_operationPrimary, bool(m_inputs.onContinueRevert), idle);
         setActionState(m_operationSecondary, bool(m_inputs.onAbortRevert), idle);
     } else {
-        setButtonLabel(m_operationPrimary,
-            uiChoose(QStringLiteral("Завершить слияние"), QStringLiteral("Завершити злиття"),
-                QStringLiteral("Complete merge")));
+        setButtonLabel(m_operationPrimary, uiText(QStringLiteral("completeMerge")));
         setButtonLabel(m_operationSecondary, uiText(QStringLiteral("abortMerge")));
         setActionState(m_operationPrimary, bool(m_inputs.onCompleteMerge), idle);
         setActionState(m_operationSecondary, bool(m_inputs.onAbortMerge), idle);
@@ -461,17 +448,15 @@ void TilingWorkspace::fillWindowMenu()
         return;
     m_windowMenu->addSeparator();
     for (const QString &id : closed) {
-        QAction *action = m_windowMenu->addAction(materialIcon(toolIcon(id)),
-            uiChoose(QStringLiteral("Восстановить"), QStringLiteral("Відновити"), QStringLiteral("Restore"))
-                + QLatin1Char(' ') + headerLabel(id));
+        QAction *action = m_windowMenu->addAction(
+            materialIcon(toolIcon(id)), uiText(QStringLiteral("restoreWindowNamed")).arg(headerLabel(id)));
         action->setObjectName(QStringLiteral("restore-") + id);
         connect(action, &QAction::triggered, this, [state, id] {
             if (state)
                 state->open(TilingLayout::toolOf(id), false, id);
         });
     }
-    QAction *discard = m_windowMenu->addAction(uiChoose(QStringLiteral("Удалить закрытые заметки и фото…"),
-        QStringLiteral("Видалити закриті нотатки й фото…"), QStringLiteral("Discard closed notes and photos…")));
+    QAction *discard = m_windowMenu->addAction(uiText(QStringLiteral("discardClosedScratchpads")));
     discard->setObjectName(QStringLiteral("discard-closed-scratchpads"));
     connect(discard, &QAction::triggered, this, [state] {
         if (state)

@@ -48,9 +48,7 @@ QWidget *progressView(QWidget *parent)
 
 QString diffHint()
 {
-    return uiChoose(QStringLiteral("Выберите изменённый файл или коммит в истории или графе."),
-        QStringLiteral("Виберіть змінений файл або коміт в історії чи графі."),
-        QStringLiteral("Select a changed file or a commit in history or the graph."));
+    return uiText(QStringLiteral("diffWindowHint"));
 }
 
 // Shows exactly one thing, in this order: the selected stash's patch, the
@@ -152,9 +150,7 @@ private:
 
     void showStash(QVBoxLayout *column, PaneMemory &memory)
     {
-        addHeader(column,
-            memory.stashTitle.value_or(
-                uiChoose(QStringLiteral("Стэш"), QStringLiteral("Стеш"), QStringLiteral("Stash"))));
+        addHeader(column, memory.stashTitle.value_or(uiText(QStringLiteral("stashFallbackTitle"))));
         const std::shared_ptr<PaneMemory> pane = m_context.memory;
         const QPointer<DiffBody> self(this);
         const std::function<QWidget *(const GitPatch &)> done
@@ -265,13 +261,10 @@ private:
         if (!tiling || !tiling->conflictDrafts || !repo)
             return;
         const std::shared_ptr<PaneMemory> memory = m_context.memory;
-        const QString conflicted = uiChoose(
-            QStringLiteral("Конфликтный файл"), QStringLiteral("Конфліктний файл"), QStringLiteral("Conflicted file"));
+        const QString conflicted = uiText(QStringLiteral("conflictedFile"));
         m_chooserLabel->setText(conflicted);
         m_chooser->setAccessibleName(conflicted);
-        setTextIfChanged(m_empty,
-            uiChoose(QStringLiteral("Неразрешённых конфликтов нет."), QStringLiteral("Нерозв’язаних конфліктів немає."),
-                QStringLiteral("No unresolved conflicts.")));
+        setTextIfChanged(m_empty, uiText(QStringLiteral("noUnresolvedConflicts")));
 
         QStringList paths;
         for (const GitChange &change : repo->changes) {

@@ -367,10 +367,8 @@ public:
         m_inputs = inputs;
         m_list->retranslate();
         m_list->setAccessibleName(windowTitleText());
-        m_revert->setText(
-            uiChoose(QStringLiteral("Отменить коммит"), QStringLiteral("Скасувати коміт"), QStringLiteral("Revert")));
-        m_reset->setText(uiChoose(QStringLiteral("Откатиться к коммиту…"), QStringLiteral("Відкотитися до коміту…"),
-            QStringLiteral("Reset to commit…")));
+        m_revert->setText(uiText(QStringLiteral("revertCommitShort")));
+        m_reset->setText(uiText(QStringLiteral("resetToCommit")));
         const bool allowed = rewritingAllowed();
         m_revert->setEnabled(allowed);
         m_reset->setEnabled(allowed);
@@ -384,11 +382,7 @@ protected:
 
 private:
     QString scrollKey() const { return QStringLiteral("history-") + windowId(); }
-    QString windowTitleText() const
-    {
-        return uiChoose(
-            QStringLiteral("История коммитов"), QStringLiteral("Історія комітів"), QStringLiteral("Commit history"));
-    }
+    QString windowTitleText() const { return uiText(QStringLiteral("commitHistory")); }
 
     bool rewritingAllowed() const
     {

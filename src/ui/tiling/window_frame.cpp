@@ -31,9 +31,7 @@ constexpr int kContentInset = int(tiling::kWindowMargin + tiling::kActiveBorder)
 
 QString dragTooltip()
 {
-    return uiChoose(QStringLiteral("Перетащите заголовок: край — новая группа, половина — разделение, центр — обмен"),
-        QStringLiteral("Перетягніть заголовок: край — нова група, половина — поділ, центр — обмін"),
-        QStringLiteral("Drag header: edge — new group, half — split, center — swap"));
+    return uiText(QStringLiteral("dragHeaderHint"));
 }
 
 QToolButton *headerButton(QWidget *parent, const QString &objectName)
@@ -88,11 +86,8 @@ protected:
         painter.setPen(QPen(m_primary, 3));
         painter.drawRoundedRect(area.adjusted(1.5, 1.5, -1.5, -1.5), tiling::kFrameRadius, tiling::kFrameRadius);
 
-        const QString text = m_zone == QLatin1String("center")
-            ? uiChoose(QStringLiteral("Поменять окна местами"), QStringLiteral("Поміняти вікна місцями"),
-                QStringLiteral("Swap windows"))
-            : uiChoose(
-                QStringLiteral("Поместить сюда"), QStringLiteral("Розмістити тут"), QStringLiteral("Place here"));
+        const QString text = m_zone == QLatin1String("center") ? uiText(QStringLiteral("swapWindows"))
+                                                               : uiText(QStringLiteral("placeHere"));
         const QFontMetrics metrics(font());
         const QSizeF card(metrics.horizontalAdvance(text) + 24, metrics.height() + 12);
         const QRectF cardRect(area.center() - QPointF(card.width() / 2, card.height() / 2), card);
@@ -330,39 +325,23 @@ void TilingWindowFrame::setLook(const FrameLook &look)
         m_maximize->setIcon(
             materialIcon(look.maximized ? QStringLiteral("close_fullscreen") : QStringLiteral("open_in_full")));
     }
-    const QString duplicateLabel = uiChoose(QStringLiteral("Открыть ещё одно окно"),
-        QStringLiteral("Відкрити ще одне вікно"), QStringLiteral("Open another window"));
+    const QString duplicateLabel = uiText(QStringLiteral("openAnotherWindow"));
     setIconButtonLabel(m_duplicate, withShortcut(duplicateLabel, look.duplicateHint));
     setIconButtonLabel(m_newGroup, withShortcut(newGroupTitle(look.rows), look.newGroupHint));
-    setIconButtonLabel(m_actions,
-        withShortcut(uiChoose(QStringLiteral("Действия с окном"), QStringLiteral("Дії з вікном"),
-                         QStringLiteral("Window actions")),
-            look.actionsHint));
-    const QString maximizeLabel = look.maximized
-        ? uiChoose(
-            QStringLiteral("Восстановить окно"), QStringLiteral("Відновити вікно"), QStringLiteral("Restore window"))
-        : uiChoose(
-            QStringLiteral("Развернуть окно"), QStringLiteral("Розгорнути вікно"), QStringLiteral("Maximize window"));
+    setIconButtonLabel(m_actions, withShortcut(uiText(QStringLiteral("windowActions")), look.actionsHint));
+    const QString maximizeLabel
+        = look.maximized ? uiText(QStringLiteral("restoreWindow")) : uiText(QStringLiteral("maximizeWindow"));
     setIconButtonLabel(m_maximize, withShortcut(maximizeLabel, look.maximizeHint));
-    setIconButtonLabel(m_close,
-        withShortcut(
-            uiChoose(QStringLiteral("Закрыть окно"), QStringLiteral("Закрити вікно"), QStringLiteral("Close window")),
-            look.closeHint));
+    setIconButtonLabel(m_close, withShortcut(uiText(QStringLiteral("closeWindow")), look.closeHint));
     m_close->setEnabled(!look.busy);
 
     const QList<QAction *> actions = m_menu->actions();
     actions.at(0)->setText(duplicateLabel);
     actions.at(1)->setText(newGroupTitle(look.rows));
     if (look.joined)
-        actions.at(2)->setText(look.rows ? uiChoose(QStringLiteral("Разделить строку"),
-                                   QStringLiteral("Розділити рядок"), QStringLiteral("Split row"))
-                                         : uiChoose(QStringLiteral("Разделить колонку"),
-                                             QStringLiteral("Розділити колонку"), QStringLiteral("Split column")));
+        actions.at(2)->setText(look.rows ? uiText(QStringLiteral("splitRow")) : uiText(QStringLiteral("splitColumn")));
     else
-        actions.at(2)->setText(look.rows ? uiChoose(QStringLiteral("Объединить строку"),
-                                   QStringLiteral("Об’єднати рядок"), QStringLiteral("Join row"))
-                                         : uiChoose(QStringLiteral("Объединить колонку"),
-                                             QStringLiteral("Об’єднати колонку"), QStringLiteral("Join column")));
+        actions.at(2)->setText(look.rows ? uiText(QStringLiteral("joinRow")) : uiText(QStringLiteral("joinColumn")));
 
     static_cast<DockPreview *>(m_preview)->setZone(look.dockZone, look.rows, look.colors.primary);
     if (!look.dockZone.isEmpty())

@@ -325,12 +325,9 @@ QCoro::Task<void> TilingWorkspaceState::join(int slot)
     const int other = group * 2 + (slot % 2 == 0 ? 1 : 0);
     if (!layout().at(other).isEmpty()) {
         WorkspaceQuestion question {
-            uiChoose(QStringLiteral("Объединить эти секции?"), QStringLiteral("Об’єднати ці секції?"),
-                QStringLiteral("Join these sections?")),
-            uiChoose(QStringLiteral("Соседнее окно закроется. Его можно снова открыть с панели инструментов."),
-                QStringLiteral("Сусіднє вікно закриється. Його можна знову відкрити з панелі інструментів."),
-                QStringLiteral("The adjacent window will close. You can reopen it from the toolbar.")),
-            uiChoose(QStringLiteral("Объединить"), QStringLiteral("Об’єднати"), QStringLiteral("Join")),
+            uiText(QStringLiteral("joinTheseSections")),
+            uiText(QStringLiteral("joinSectionsWarning")),
+            uiText(QStringLiteral("join")),
         };
         const bool confirmed = co_await ask(std::move(question));
         if (!self || !confirmed)
@@ -423,12 +420,9 @@ QCoro::Task<void> TilingWorkspaceState::reset()
 {
     QPointer<TilingWorkspaceState> self(this);
     WorkspaceQuestion question {
-        uiChoose(QStringLiteral("Сбросить раскладку?"), QStringLiteral("Скинути розкладку?"),
-            QStringLiteral("Reset layout?")),
-        uiChoose(QStringLiteral("Все окна закроются, полотно станет пустым."),
-            QStringLiteral("Усі вікна закриються, полотно стане порожнім."),
-            QStringLiteral("All windows will close, leaving an empty canvas.")),
-        uiChoose(QStringLiteral("Сбросить"), QStringLiteral("Скинути"), QStringLiteral("Reset")),
+        uiText(QStringLiteral("resetLayoutQuestion")),
+        uiText(QStringLiteral("resetLayoutWarning")),
+        uiText(QStringLiteral("reset")),
     };
     const bool confirmed = co_await ask(std::move(question));
     if (!self || !confirmed)
@@ -458,12 +452,9 @@ QCoro::Task<void> TilingWorkspaceState::clearClosedScratchpads()
     QPointer<TilingWorkspaceState> self(this);
     const QStringList ids = closedScratchpads();
     WorkspaceQuestion question {
-        uiChoose(QStringLiteral("Удалить закрытые заметки и фото?"), QStringLiteral("Видалити закриті нотатки й фото?"),
-            QStringLiteral("Discard closed notes and photos?")),
-        uiChoose(QStringLiteral("Содержимое закрытых окон будет удалено из памяти без возможности восстановления."),
-            QStringLiteral("Вміст закритих вікон буде видалено з пам’яті без можливості відновлення."),
-            QStringLiteral("Closed window contents will be removed from memory and cannot be restored.")),
-        uiChoose(QStringLiteral("Удалить"), QStringLiteral("Видалити"), QStringLiteral("Discard")),
+        uiText(QStringLiteral("discardClosedScratchpadsQuestion")),
+        uiText(QStringLiteral("discardClosedScratchpadsWarning")),
+        uiText(QStringLiteral("discardConfirm")),
     };
     const bool confirmed = co_await ask(std::move(question));
     if (!self || !confirmed)

@@ -223,9 +223,7 @@ void Dashboard::updateBanners()
     setTextIfChanged(m_mergeBanner->message(),
         repo.hasConflicts() ? uiText(QStringLiteral("thereAreUnresolvedConflictsOpenTheDiffResolve"))
                             : uiText(QStringLiteral("mergeInProgress")));
-    setButtonLabel(m_mergeBanner->primary(),
-        uiChoose(
-            QStringLiteral("Завершить слияние"), QStringLiteral("Завершити злиття"), QStringLiteral("Complete merge")));
+    setButtonLabel(m_mergeBanner->primary(), uiText(QStringLiteral("completeMerge")));
     setButtonLabel(m_mergeBanner->secondary(), uiText(QStringLiteral("abortMerge")));
     setActionState(m_mergeBanner->primary(), bool(m_inputs.onCompleteMerge), idle);
     setActionState(m_mergeBanner->secondary(), bool(m_inputs.onAbortMerge), idle);

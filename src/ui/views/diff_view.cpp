@@ -280,8 +280,7 @@ DiffLinesView::DiffLinesView(QWidget *parent)
     setTextElideMode(Qt::ElideNone);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
-    auto *copy = new QAction(
-        uiChoose(QStringLiteral("Копировать"), QStringLiteral("Копіювати"), QStringLiteral("Copy")), this);
+    auto *copy = new QAction(uiText(QStringLiteral("copy")), this);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, [this] { copySelection(); });

@@ -104,12 +104,10 @@ ErrorLogDialog::ErrorLogDialog(const QList<RecentError> &entries, QWidget *paren
     : KeyboardDialog(parent)
 {
     setObjectName(QStringLiteral("recent-error-dialog"));
-    setTitle(uiChoose(
-        QStringLiteral("Последние 5 ошибок"), QStringLiteral("Останні 5 помилок"), QStringLiteral("Last 5 errors")));
+    setTitle(uiText(QStringLiteral("last5Errors")));
     QWidget *content = nullptr;
     if (entries.isEmpty()) {
-        auto *empty = new QLabel(uiChoose(QStringLiteral("Ошибок пока нет."), QStringLiteral("Помилок поки немає."),
-            QStringLiteral("No errors yet.")));
+        auto *empty = new QLabel(uiText(QStringLiteral("noErrorsYet")));
         empty->setObjectName(QStringLiteral("error-log-empty"));
         empty->setWordWrap(true);
         content = empty;

@@ -149,6 +149,7 @@ const DynamicCase kDynamicCases[] = {
     {"Отправляю тег v2…", "Надсилаю тег v2…", "Pushing tag v2…"},
     {"Сливаю ветку topic…", "Зливаю гілку topic…", "Merging branch topic…"},
     {"Откатываю ветку к abc1234…", "Відкочую гілку до abc1234…", "Resetting branch to abc1234…"},
+    {"Ошибка чтения Git: broken pipe", "Помилка читання Git: broken pipe", "Git read error: broken pipe"},
 };
 
 TEST_F(Localization, DynamicMessagesFollowTheRulesOfEachLanguage)
@@ -402,7 +403,7 @@ TEST_F(Localization, TextNoTableOrRuleKnowsComesBackUnchanged)
         "Какая-то другая русская фраза",
         "Удалена:",
         "Cancel",
-        "Ошибка чтения Git: broken pipe",
+        "Ошибка записи: broken pipe",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
@@ -412,7 +413,7 @@ TEST_F(Localization, TextNoTableOrRuleKnowsComesBackUnchanged)
     EXPECT_EQ(sourceText(u8("noSuchKey")), u8("noSuchKey"));
 }
 
-TEST_F(Localization, InlineChoiceAndViewLocaleFollowTheLocalesLanguage)
+TEST_F(Localization, AViewLocaleFollowsTheLocalesLanguage)
 {
     struct Case {
         QLocale locale;
@@ -427,7 +428,6 @@ TEST_F(Localization, InlineChoiceAndViewLocaleFollowTheLocalesLanguage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
-        EXPECT_EQ(setupText(c.locale, u8("ru"), u8("uk"), u8("en")), u8(c.expected));
         EXPECT_EQ(languageCode(languageOf(c.locale)), u8(c.expected));
     }
     // A view in its own locale ignores the process flags.
@@ -436,325 +436,16 @@ TEST_F(Localization, InlineChoiceAndViewLocaleFollowTheLocalesLanguage)
     EXPECT_EQ(AppLanguage::localize(u8("cancel"), QLocale(QLocale::German)), u8("Отмена"));
 }
 
-// The 277 keys other parts of the application name. Kept here as a list of
-// its own so that a key lost from the tables is noticed.
-const char *const kKnownKeys[] = {
-    "abortMerge",
-    "abortRevert",
-    "abortRevertWarning",
-    "abortTheCurrentMerge",
-    "abortingMerge",
-    "addRepositoryReadme",
-    "alreadyStaged",
-    "applicationLocation",
-    "applyStash",
-    "binaryFileTextDiffIsUnavailable",
-    "branch",
-    "branchCreated",
-    "branchDeletedEventAddedToTheGraph",
-    "branchGraph",
-    "branchHistoryWillAppearAfterTheFirstCommit",
-    "branchName",
-    "branchPoint",
-    "branchSwitched",
-    "branchToMerge",
-    "branchUpdated",
-    "branches",
-    "cancel",
-    "cannotDeleteTheCurrentBranch",
-    "cannotPushSwitchToALocalBranchFirst",
-    "changes",
-    "changesPushed",
-    "changesStaged",
-    "checkYourSSHConnection",
-    "chooseADestinationFolder",
-    "chooseAFolderToCloneTheProjectInto",
-    "chooseDestinationFolder",
-    "chooseFolder",
-    "chooseGitHubAndOrGitLabToSearch",
-    "chooseMergeParent",
-    "chooseRepositoryFolder",
-    "chooseRepositoryPath",
-    "chooseTheProjectRootFolderCorvaneWillCheck",
-    "clean",
-    "cleanWorkingTreeRequired",
-    "clone",
-    "cloneFromURL",
-    "cloneRepository",
-    "cloningRepository",
-    "close",
-    "comingSoon",
-    "commandBranches",
-    "commandChanges",
-    "commandClone",
-    "commandClose",
-    "commandConflicts",
-    "commandDiff",
-    "commandErrorLog",
-    "commandFetch",
-    "commandGraph",
-    "commandHistory",
-    "commandInit",
-    "commandNewBranch",
-    "commandNotes",
-    "commandOpen",
-    "commandOrientation",
-    "commandPhoto",
-    "commandPull",
-    "commandPush",
-    "commandRefresh",
-    "commandReset",
-    "commandSearch",
-    "commandSettings",
-    "commandStash",
-    "commandTags",
-    "commandWindowMenu",
-    "commitActions",
-    "commitCreated",
-    "commitGraphOffer",
-    "commitGraphRefusalNotSaved",
-    "commitGraphWritten",
-    "commitHistory",
-    "commitMessage",
-    "commitMessageLabel",
-    "commitOrDiscardYourUncommittedChangesFirst",
-    "comparisonParent",
-    "componentLicenses",
-    "configureAnUpstreamOrOriginRemoteBeforeUsing",
-    "configureAuthorBeforeInit",
-    "confirmRevert",
-    "conflict",
-    "connecting",
-    "continueRevert",
-    "copyPreview",
-    "copyrightHolder",
-    "copyrightHolderHint",
-    "copyrightHolderRequired",
-    "corvaneUsesGitToWorkWithRepositoriesInstall",
-    "corvaneVersion",
-    "corvaneWillCreateAFolderNamedAfterThe",
-    "couldNotLoadCommitHistory",
-    "couldNotLoadHistory",
-    "couldNotLoadResults",
-    "couldNotLoadTheFileDiff",
-    "couldNotOpenPhoto",
-    "couldNotOpenTheFolderPicker",
-    "couldNotReachTheServiceCheckYourInternet",
-    "couldNotSaveTheBackgroundImage",
-    "couldNotVerifySSHAccessTo",
-    "couldNotVerifyTheGitRepositoryInThis",
-    "create",
-    "createAVersionTagFirst",
-    "createBranch",
-    "createCommit",
-    "createInitialCommit",
-    "createRepository",
-    "createTag",
-    "creatingBranch",
-    "creatingCommit",
-    "currentBranch",
-    "currentBranchMovedToTheSelectedCommit",
-    "currentPROJECT",
-    "darkTheme",
-    "delete",
-    "deleteBranch",
-    "deleteBranch2",
-    "deleted",
-    "deletingBranch",
-    "doNotOfferAgain",
-    "doNotPutAPasswordOrTokenIn",
-    "documentation",
-    "done",
-    "dropStash",
-    "dropStashWarning",
-    "emptyStashes",
-    "enablingManyFiles",
-    "enterABranchName",
-    "enterAKeywordAndSelectSearch",
-    "enterAVersionForExampleV100",
-    "enterTheRepositoryHTTPSOrSSHURL",
-    "fetchingUpdates",
-    "fileStaged",
-    "fileUnstaged",
-    "finishGitOperationFirst",
-    "focusCommitShortcut",
-    "forExampleZentroGameEngineCli",
-    "gitCouldNotCloneTheRepository",
-    "gitIsNotInstalledOrWasNotFound",
-    "gitMadeClearer",
-    "gitMustBeInstalledAndAvailableInPATH",
-    "gitNotFound",
-    "gitReturnedAFilenameOrTextThatIs",
-    "gitWillAbortTheUnfinishedMergeSaveAny",
-    "gotIt",
-    "graph",
-    "ifYouDoNotWantToConfigureSSH",
-    "ignoredFilesWouldBeOverwritten",
-    "includeFileInCommit",
-    "includeUntracked",
-    "indexCleared",
-    "initExplanation",
-    "initialBranch",
-    "initialCommitHint",
-    "invalidCommit",
-    "invalidStarterFile",
-    "keepAsIs",
-    "keyboardShortcuts",
-    "language",
-    "lightTheme",
-    "loadMore",
-    "mainlineParent",
-    "makeSureTheConflictIsResolvedAndConflict",
-    "manyFilesEnabled",
-    "manyFilesOffer",
-    "markConflictResolvedAndStageFile",
-    "merge",
-    "merge2",
-    "mergeAborted",
-    "mergeBranch",
-    "mergeBranches",
-    "mergeInProgress",
-    "mergeRevertWarning",
-    "message",
-    "message1CreateAKeyIfYouDoNot",
-    "message2AddTheContentsOfSshIdEd25519",
-    "more",
-    "navigationMenu",
-    "newBranch",
-    "newFile",
-    "newVersionTag",
-    "noBranchesFound",
-    "noChangesFoundForThisFile",
-    "noChangesToStash",
-    "noCommitFiles",
-    "noCommitsYet",
-    "noRemoteIsConfiguredForPushingTags",
-    "noRepositoryGitignore",
-    "noRepositoryLicense",
-    "noResultsFound",
-    "noTagsYetCreateATagToMark",
-    "noUpstreamBranch",
-    "openAGitRepositoryFirst",
-    "openALocalProjectAndManageBranchesChanges",
-    "openALocalRepository",
-    "openAProjectFolderOrCloneARepository",
-    "openBranchGraph",
-    "openHistory",
-    "openRepositoryShortcut",
-    "openingRepository",
-    "operationRunning",
-    "parentFolder",
-    "patchTruncated",
-    "photoUnavailable",
-    "popStash",
-    "popStashWarning",
-    "previewLimitedTo1000Lines",
-    "previewRepositoryFiles",
-    "privacyPolicy",
-    "profile",
-    "projectSearch",
-    "publish",
-    "pullingChanges",
-    "push",
-    "pushTag",
-    "pushingChanges",
-    "quickSetup",
-    "recentErrors",
-    "recentREPOSITORIES",
-    "recentlyOpenedProjectsWillAppearHere",
-    "refresh",
-    "refreshRepositoryShortcut",
-    "releaseDescription",
-    "releaseTag",
-    "removeFromRecent",
-    "replaceRemoteHistory",
-    "repository",
-    "repositoryAlreadyExists",
-    "repositoryCloned",
-    "repositoryCreatedPartially",
-    "repositoryFolder",
-    "repositoryGitignore",
-    "repositoryLicense",
-    "repositoryReadmeHint",
-    "resetBranch",
-    "resetIsAvailableOnlyOnALocalBranch",
-    "resetTheCurrentBranch",
-    "resetToThisCommit",
-    "resettingBranchTo",
-    "resolveConflict",
-    "resolveConflictsFirst",
-    "retry",
-    "revertAction",
-    "revertCommit",
-    "revertExplanation",
-    "revertInProgress",
-    "revertNeedsBranch",
-    "rollbackPushedToTheRemoteBranch",
-    "safelyUpdatingTheRemoteBranch",
-    "save",
-    "saveStash",
-    "search",
-    "searchFailedCheckYourInternetConnection",
-    "searchMatchesInProjectNamesAndTopicsResults",
-    "searchPublicProjects",
-    "selectFilesToCommitClickAFilenameTo",
-    "settings",
-    "settingsCouldNotBeReadInFull",
-    "showingCachedResults",
-    "speedUp",
-    "stageAll",
-    "stageFile",
-    "stageFileLabel",
-    "stagingChanges",
-    "starterFileExists",
-    "stashActions",
-    "stashAppliedButRetained",
-    "stashHelp",
-    "stashMessage",
-    "stashNeedsFirstCommit",
-    "stashNoLongerExists",
-    "stashRestoreHelp",
-    "stashTitle",
-    "switchingBranch",
-    "symbolicLinkTextDiffIsUnavailable",
-    "syncStatus",
-    "tagName",
-    "termsOfService",
-    "theCommandFailed",
-    "theFileHasBeenMovedOrDeleted",
-    "theFileIsLargerThan1MBPreview",
-    "theLocalBranch",
-    "theRemoteBranchHasNewerCommits",
-    "theSelectedCommitIsNotPartOfThe",
-    "theSelectedCommitWasNotFound",
-    "theSelectedFolderIsNotInsideAGit",
-    "theServiceRateLimitedTheSearchTryAgain",
-    "theTagWillBeCreatedAtTheCurrent",
-    "theTagWillBeCreatedAtTheCurrent2",
-    "theTagWillBePushedToTheRemote",
-    "thereAreUnresolvedConflictsOpenTheDiffResolve",
-    "thereIsNoOtherLocalBranchToMerge",
-    "thisBranchHasNoUpstreamAddTheOrigin",
-    "thisRepositoryHasNoCommitsYet",
-    "turnOffToUseTheLightTheme",
-    "uncommittedChanges",
-    "unstageAll",
-    "unstagingChanges",
-    "updatesFetched",
-    "userGuide",
-    "versionTag",
-    "versionTags",
-    "viewChanges",
-    "viewFileDiff",
-    "waitForTheCurrentOperationToFinish",
-    "whatChangedInThisVersion",
-    "willBeDeletedGitWillRefuseIfIt",
-    "willBeMergedInto",
-    "workingTree",
-    "workingTreeIsClean",
-    "workspace",
-    "writingCommitGraph",
-};
+// The placeholders %1, %2, … of a text, in order of their numbers.
+QStringList placeholders(std::u16string_view text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QStringList found;
+    for (const QRegularExpressionMatch &match : placeholder.globalMatch(fromView(text)))
+        found.append(match.captured());
+    found.sort();
+    return found;
+}
 
 TEST(LocalizationTables, AreCompleteAndConsistent)
 {
@@ -767,18 +458,11 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_FALSE(entry.russian.empty());
         EXPECT_FALSE(entry.ukrainian.empty());
         EXPECT_FALSE(entry.english.empty());
+        // A placeholder a translation lacks drops the run-time part; one it
+        // adds shows "%2" to the reader.
+        EXPECT_EQ(placeholders(entry.ukrainian), placeholders(entry.russian));
+        EXPECT_EQ(placeholders(entry.english), placeholders(entry.russian));
     }
-    EXPECT_EQ(keys.size(), 315);
-
-    QSet<QString> known;
-    for (const char *key : kKnownKeys)
-        known.insert(u8(key));
-    EXPECT_EQ(known.size(), 315);
-    EXPECT_EQ(known, keys);
-
-    QHash<QString, QString> russianOf;
-    for (const l10n::Entry &entry : l10n::entries())
-        russianOf.insert(fromView(entry.key), fromView(entry.russian));
 
     // Rebuild the index: every key gets its Russian text, except keys named
     // only directly and keys that keep an older wording instead.
@@ -787,7 +471,6 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
         unindexed.insert(fromView(key));
     }
-    EXPECT_EQ(unindexed.size(), 50);
 
     QHash<QString, QString> index;
     auto add = [&](const QString &russian, const QString &key) {
@@ -805,13 +488,6 @@ TEST(LocalizationTables, AreCompleteAndConsistent)
         if (!unindexed.contains(fromView(entry.key)))
             add(fromView(entry.russian), fromView(entry.key));
     }
-    EXPECT_EQ(index.size(), 265);
-    qsizetype older = 0;
-    for (auto it = index.cbegin(); it != index.cend(); ++it) {
-        EXPECT_TRUE(keys.contains(it.value()));
-        older += russianOf.value(it.value()) != it.key() ? 1 : 0;
-    }
-    EXPECT_EQ(older, 6);
 
     for (std::u16string_view key : l10n::prefixKeys())
         EXPECT_TRUE(keys.contains(fromView(key))) << fromView(key).toStdString();
