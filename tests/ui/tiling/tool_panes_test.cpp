@@ -128,7 +128,7 @@ int historyRows(WorkspaceFixture &f, const QString &id)
 
 QPushButton *loadMoreButton(WorkspaceFixture &f, const QString &id)
 {
-    return shown<QPushButton>(f, id, QStringLiteral("loadMore"));
+    return shown<QPushButton>(f, id, QStringLiteral("history-load-more"));
 }
 
 // Clicks the commit row whose subject is `subject` in a history window.
