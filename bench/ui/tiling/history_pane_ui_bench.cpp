@@ -80,7 +80,7 @@ void HistoryPaneLoadMore(benchmark::State &state)
         host.show();
         QAbstractItemView *list = nullptr;
         const auto loadMore = [&]() -> QPushButton * {
-            auto *button = host.findChild<QPushButton *>(QStringLiteral("loadMore"));
+            auto *button = host.findChild<QPushButton *>(QStringLiteral("history-load-more"));
             return button && button->isVisible() ? button : nullptr;
         };
         if (!spinUntil([&] {

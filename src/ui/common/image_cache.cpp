@@ -24,11 +24,12 @@ QImage decodeWith(QImageReader &reader, QSize bound)
     const QSize size = reader.size();
     // Formats that can (JPEG) decode straight to the smaller size, which
     // keeps a large photo from ever being held at full size.
-    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
-        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
+    if (size.isValid() && decodedSize(size, bound) != size)
+        reader.setScaledSize(decodedSize(size, bound));
     QImage image = reader.read();
-    if (!image.isNull() && (image.width() > bound.width() || image.height() > bound.height()))
-        image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // A format that cannot scale while decoding is scaled afterwards.
+    if (!image.isNull() && decodedSize(image.size(), bound) != image.size())
+        image = image.scaled(decodedSize(image.size(), bound), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -72,6 +73,13 @@ QCache<QString, QImage> &cache()
 }
 
 } // namespace
+
+QSize decodedSize(QSize size, QSize bound)
+{
+    if (size.width() <= bound.width() && size.height() <= bound.height())
+        return size;
+    return size.scaled(bound, Qt::KeepAspectRatio);
+}
 
 QCoro::Task<QImage> decodeBounded(QString path, QSize bound)
 {

@@ -6,9 +6,11 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 namespace corvane {
@@ -208,6 +210,33 @@ QFont monospaceFont(double pointSize, QFont::Weight weight)
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
     return font;
+}
+
+QString elideToLines(const QString &text, const QFont &font, int width, int lines)
+{
+    if (width <= 0 || lines <= 0)
+        return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList shown;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            // The last line takes the rest, ended by an ellipsis if it does not fit.
+            const QString rest = text.mid(line.textStart()).simplified();
+            shown.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return shown.join(QLatin1Char('\n'));
 }
 
 } // namespace corvane

@@ -131,6 +131,10 @@ void setIconButtonLabel(QAbstractButton *button, const QString &tooltip);
 // Only changes the text when it differs (avoids needless relayouts).
 void setTextIfChanged(QLabel *label, const QString &text);
 
+// `text` cut to at most `lines` lines of `width` pixels in `font`, the last
+// one ending in an ellipsis when something was cut.
+QString elideToLines(const QString &text, const QFont &font, int width, int lines);
+
 QFont fontWith(const QFont &base, double pointSize, QFont::Weight weight);
 QFont monospaceFont(double pointSize, QFont::Weight weight = QFont::Normal);
 

@@ -7,11 +7,9 @@
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 #include "ui/history/commit_history_list.h"
-#include "ui/views/diff_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,26 +17,6 @@
 namespace corvane {
 
 namespace {
-
-// One page of history, or why it could not be read.
-struct PageOutcome {
-    std::optional<QList<GitCommit>> commits;
-    QString error;
-};
-
-// A loader that throws before it returns its task fails like one that
-// throws later.
-QCoro::Task<PageOutcome> fetchPage(HistoryPageLoader loader, qint64 skip)
-{
-    try {
-        if (!loader)
-            throw GitError(QStringLiteral("couldNotLoadCommitHistory"));
-        QList<GitCommit> commits = co_await loader(skip, kHistoryPageSize);
-        co_return PageOutcome {std::move(commits), {}};
-    } catch (...) {
-        co_return PageOutcome {std::nullopt, loadErrorText(caughtFailureText(std::current_exception()))};
-    }
-}
 
 QWidget *centred(QWidget *child)
 {
@@ -98,79 +76,37 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     m_empty->setWordWrap(true);
     m_body->addWidget(m_empty);
 
-    CommitHistoryListActions actions;
-    actions.viewChanges = m_options.onViewChanges;
-    actions.revert = m_options.onRevert;
-    actions.reset = m_options.onReset;
-    m_list = new CommitHistoryList(std::move(actions));
-    m_list->setRewritingAllowed(m_options.rewritingAllowed);
+    CommitListOptions listOptions;
+    listOptions.look = CommitListLook::Roomy;
+    listOptions.viewChanges = m_options.onViewChanges;
+    listOptions.loadMore = [this] { loadMore(); };
+    m_list = new CommitHistoryList(std::move(listOptions));
+    CommitMenuEntry revert;
+    revert.objectName = QStringLiteral("history-revert");
+    revert.text = uiText(QStringLiteral("revertCommit"));
+    revert.action = m_options.onRevert;
+    revert.enabled = m_options.rewritingAllowed;
+    CommitMenuEntry reset;
+    reset.objectName = QStringLiteral("history-reset");
+    reset.text = uiText(QStringLiteral("resetToThisCommit"));
+    reset.action = m_options.onReset;
+    reset.enabled = m_options.rewritingAllowed;
+    reset.separatorBefore = true;
+    reset.warningIcon = QStringLiteral("restore");
+    m_list->setMenuEntries({revert, reset});
     m_body->addWidget(m_list);
     layout->addLayout(m_body, 1);
 
-    m_footer = new QWidget;
-    m_footer->setObjectName(QStringLiteral("history-footer"));
-    auto *footerLayout = new QVBoxLayout(m_footer);
-    footerLayout->setContentsMargins(12, 12, 12, 12);
-    footerLayout->setSpacing(8);
-    m_footerSpinner = new Spinner(m_footer, 24);
-    m_footerSpinner->setObjectName(QStringLiteral("history-more-loading"));
-    footerLayout->addWidget(m_footerSpinner, 0, Qt::AlignHCenter);
-    m_footerError = selectableLabel(QString(), m_footer);
-    m_footerError->setObjectName(QStringLiteral("history-error"));
-    m_footerError->setAlignment(Qt::AlignCenter);
-    setTextRole(m_footerError, "error");
-    footerLayout->addWidget(m_footerError);
-    m_retry = contentButton(uiText(QStringLiteral("retry")), "history-retry", "text", m_footer);
-    connect(m_retry, &QPushButton::clicked, this, [this] { loadMore(); });
-    footerLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    m_loadMore = contentButton(uiText(QStringLiteral("loadMore")), "history-load-more", "outlined", m_footer);
-    connect(m_loadMore, &QPushButton::clicked, this, [this] { loadMore(); });
-    footerLayout->addWidget(m_loadMore, 0, Qt::AlignHCenter);
-    m_list->setFooter(m_footer);
-
+    m_pages = CommitPages::create(m_options.loadPage);
+    m_pages->setListener([this] { updateBody(); });
     loadMore();
-}
-
-const QList<GitCommit> &CommitHistoryDialog::commits() const
-{
-    return m_list->historyModel()->commits();
 }
 
 void CommitHistoryDialog::loadMore()
 {
-    if (m_loading || !m_hasMore)
+    if (m_pages->isLoading() || !m_pages->hasMore())
         return;
-    loadPage();
-}
-
-QCoro::Task<void> CommitHistoryDialog::loadPage()
-{
-    QPointer<CommitHistoryDialog> self(this);
-    m_loading = true;
-    updateBody();
-    const qint64 skip = m_list->historyModel()->commitCount();
-    // "Load more" hides while it works; a keyboard user then goes on from
-    // the first new commit.
-    QWidget *focused = focusWidget();
-    const bool fromFooter = focused
-        && (focused == m_footer || m_footer->isAncestorOf(focused)
-            || (focused == m_list && m_list->historyModel()->isFooter(m_list->currentIndex())));
-    const PageOutcome outcome = co_await fetchPage(m_options.loadPage, skip);
-    // A closed dialog keeps nothing.
-    if (!self)
-        co_return;
-    if (outcome.commits) {
-        m_list->append(*outcome.commits);
-        if (fromFooter && !outcome.commits->isEmpty()) {
-            m_list->setCurrentIndex(m_list->historyModel()->index(static_cast<int>(skip), 0));
-            m_list->setFocus(Qt::OtherFocusReason);
-        }
-        m_hasMore = outcome.commits->size() == kHistoryPageSize;
-        m_error.reset();
-    } else {
-        m_error = outcome.error;
-    }
-    m_loading = false;
+    m_pages->loadMore();
     updateBody();
 }
 
@@ -178,20 +114,11 @@ void CommitHistoryDialog::updateBody()
 {
     const bool none = commits().isEmpty();
     QWidget *page = m_list;
-    if (none && !m_error)
-        page = m_loading ? m_firstLoad : static_cast<QWidget *>(m_empty);
+    if (none && !error())
+        page = isLoading() ? m_firstLoad : static_cast<QWidget *>(m_empty);
     const bool listWasShown = m_body->currentWidget() == m_list;
     m_body->setCurrentWidget(page);
-
-    m_footerSpinner->setVisible(m_loading);
-    const bool failed = !m_loading && m_error.has_value();
-    // The error is worded by whoever failed; only the lead-in is ours.
-    m_footerError->setText(
-        failed ? uiText(QStringLiteral("Не удалось загрузить историю: ") + uiText(*m_error)) : QString());
-    m_footerError->setVisible(failed);
-    m_retry->setVisible(failed);
-    m_loadMore->setVisible(!m_loading && !failed && m_hasMore);
-    m_list->footerChanged();
+    m_list->showPages(*m_pages);
 
     // Keys go to the commits once there are some to walk through.
     if (page == m_list && !listWasShown) {

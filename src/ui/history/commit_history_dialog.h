@@ -5,33 +5,21 @@
 // "Revert commit…" and "Reset to this commit".
 
 #include "core/git/records.h"
+#include "ui/history/commit_history_list.h"
+#include "ui/history/commit_pages.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include <qcorotask.h>
-
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
-class QPushButton;
 class QStackedLayout;
-class QToolButton;
 
 namespace corvane {
-
-class CommitHistoryList;
-class Spinner;
-
-inline constexpr int kHistoryPageSize = 100;
-
-// One page of history: up to `limit` commits after the first `skip`, newest
-// first. Throws (or fails the task) with a user-facing message.
-using HistoryPageLoader = std::function<QCoro::Task<QList<GitCommit>>(qint64 skip, int limit)>;
-using CommitAction = std::function<void(const GitCommit &commit)>;
 
 struct CommitHistoryOptions {
     HistoryPageLoader loadPage;
@@ -52,31 +40,25 @@ public:
     // Runs once when the dialog is made, then on "Load more" and "Retry".
     void loadMore();
 
-    const QList<GitCommit> &commits() const;
-    bool isLoading() const { return m_loading; }
-    bool hasMore() const { return m_hasMore; }
+    const QList<GitCommit> &commits() const { return m_pages->commits(); }
+    bool isLoading() const { return m_pages->isLoading(); }
+    bool hasMore() const { return m_pages->hasMore(); }
     // The last page's failure as the loader worded it; empty after a success.
-    const std::optional<QString> &error() const { return m_error; }
+    const std::optional<QString> &error() const { return m_pages->error(); }
     CommitHistoryList *list() const { return m_list; }
 
 private:
-    QCoro::Task<void> loadPage();
     void updateBody();
 
     CommitHistoryOptions m_options;
-    bool m_loading = false;
-    bool m_hasMore = true;
-    std::optional<QString> m_error;
+    // Closing the dialog lets go of the pages: a page still on its way is
+    // then dropped.
+    std::shared_ptr<CommitPages> m_pages;
 
     QStackedLayout *m_body;
     QWidget *m_firstLoad;
     QLabel *m_empty;
     CommitHistoryList *m_list;
-    QWidget *m_footer;
-    Spinner *m_footerSpinner;
-    QLabel *m_footerError;
-    QPushButton *m_retry;
-    QPushButton *m_loadMore;
 };
 
 // Opens the history dialog over `parent` without waiting for it.

@@ -6,11 +6,9 @@
 #include "ui/common/view_parts.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -24,33 +22,6 @@ constexpr int kMaxWidth = 560;
 const char *const kName = "tiling-error-toast";
 
 } // namespace
-
-QString elideToLines(const QString &text, const QFont &font, int width, int lines)
-{
-    if (width <= 0 || lines <= 0)
-        return text;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList shown;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (shown.size() == lines - 1) {
-            // The last line takes the rest, ended by an ellipsis if it does not fit.
-            const QString rest = text.mid(line.textStart()).simplified();
-            shown.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return shown.join(QLatin1Char('\n'));
-}
 
 ErrorToast *ErrorToast::current(QWidget *host)
 {

@@ -51,8 +51,4 @@ private:
     QToolButton *m_close;
 };
 
-// `text` cut to at most `lines` lines of `width` pixels in `font`, the last
-// one ending in an ellipsis when something was cut.
-QString elideToLines(const QString &text, const QFont &font, int width, int lines);
-
 } // namespace corvane

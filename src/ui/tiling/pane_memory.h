@@ -5,6 +5,7 @@
 // scrolled out of view and moved.
 
 #include "core/git/records.h"
+#include "ui/history/commit_pages.h"
 
 #include <QHash>
 #include <QPoint>
@@ -24,8 +25,6 @@ template <typename T> struct PaneLoad {
 };
 
 struct PaneMemory {
-    static constexpr int kHistoryPage = 100;
-
     // A diff window shows exactly one of these: the stash, else the commit,
     // else the change, else a hint.
     std::optional<GitChange> selectedChange;
@@ -38,12 +37,11 @@ struct PaneMemory {
 
     std::shared_ptr<PaneLoad<GitFileDiff>> diffFuture;
     std::shared_ptr<PaneLoad<GitPatch>> stashPatchFuture;
-    std::shared_ptr<PaneLoad<QList<GitCommit>>> historyFuture;
-    int historyLimit = kHistoryPage;
-    bool historyHasMore = true;
-    // Increased by every history load and every release; a stale load does
-    // not touch `historyHasMore`.
-    quint64 loadGeneration = 0;
+    // The commits of a history window; its load ends unheard once dropped.
+    std::shared_ptr<CommitPages> history;
+    // How many commits a history window reads when it loads again: "Load
+    // more" raises it, so a rebuilt window shows as much as before.
+    int historyLimit = kHistoryPageSize;
 
     // The message field of a stash window, shared with the view that edits it.
     std::shared_ptr<QString> stashMessage = std::make_shared<QString>();
@@ -56,10 +54,9 @@ struct PaneMemory {
     // makes any load still running stale. Selections and texts stay.
     void release()
     {
-        ++loadGeneration;
         diffFuture.reset();
         stashPatchFuture.reset();
-        historyFuture.reset();
+        history.reset();
     }
 };
 

@@ -1,78 +1,14 @@
 #include "ui/tiling/tiling_area.h"
 
+#include "ui/common/image_cache.h"
 #include "ui/common/theme.h"
 #include "ui/tiling/tiling_style.h"
 #include "ui/tiling/tiling_workspace.h"
 
-#include <QHash>
-#include <QImageReader>
 #include <QPainter>
-#include <QPromise>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
-#include <qcorofuture.h>
-
-#include <memory>
-
 namespace corvane {
-
-namespace wallpaper {
-
-namespace {
-
-QHash<QString, QImage> &cache()
-{
-    static QHash<QString, QImage> images;
-    return images;
-}
-
-QImage decode(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid())
-        reader.setScaledSize(decodedSize(size));
-    QImage image = reader.read();
-    // A format that cannot scale while decoding is scaled afterwards.
-    if (!image.isNull() && (image.width() > kMaxDecodedSide || image.height() > kMaxDecodedSide))
-        image = image.scaled(decodedSize(image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-
-} // namespace
-
-QSize decodedSize(QSize size)
-{
-    if (size.width() <= kMaxDecodedSide && size.height() <= kMaxDecodedSide)
-        return size;
-    return size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio);
-}
-
-QCoro::Task<QImage> load(QString path)
-{
-    if (const auto cached = cache().constFind(path); cached != cache().constEnd())
-        co_return *cached;
-    auto promise = std::make_shared<QPromise<QImage>>();
-    QFuture<QImage> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
-        promise->addResult(decode(path));
-        promise->finish();
-    });
-    QImage image = co_await future;
-    if (!image.isNull())
-        cache().insert(path, image);
-    co_return image;
-}
-
-void evict(const QString &path)
-{
-    cache().remove(path);
-}
-
-} // namespace wallpaper
 
 TilingArea::TilingArea(QWidget *parent)
     : QWidget(parent)
@@ -103,7 +39,9 @@ void TilingArea::setInputs(const DashboardInputs &inputs)
 QCoro::Task<void> TilingArea::loadWallpaper(QString path, quint64 generation)
 {
     QPointer<TilingArea> self(this);
-    QImage image = co_await wallpaper::load(path);
+    // Decoded once into the shared, bounded cache; the settings flow drops
+    // a wallpaper from it once another one replaces it.
+    QImage image = co_await images::cachedImage(path);
     if (!self || generation != self->m_wallpaperGeneration)
         co_return;
     self->m_image = std::move(image);

@@ -20,18 +20,6 @@ namespace corvane {
 
 class TilingWorkspace;
 
-// Wallpapers decoded off the GUI thread at no more than 2048 × 2048 pixels
-// (never enlarged), kept while in use.
-namespace wallpaper {
-inline constexpr int kMaxDecodedSide = 2048;
-// The decoded picture at `path`, or a null image when it cannot be read.
-QCoro::Task<QImage> load(QString path);
-// The size a picture of `size` is decoded at.
-QSize decodedSize(QSize size);
-// Forgets the decoded picture of `path` (the file was replaced).
-void evict(const QString &path);
-} // namespace wallpaper
-
 class TilingArea : public QWidget {
     Q_OBJECT
 

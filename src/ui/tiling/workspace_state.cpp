@@ -744,41 +744,38 @@ QCoro::Task<void> TilingWorkspaceState::commitPane(QString windowId)
     notifyPane(windowId);
 }
 
-QCoro::Task<QList<GitCommit>> TilingWorkspaceState::loadPaneHistory(
-    std::shared_ptr<PaneMemory> memory, QList<GitCommit> prefix) const
+void TilingWorkspaceState::startHistory(const QString &windowId)
 {
-    // Everything the pages need is copied: the memory outlives the state
-    // while a load runs, and nothing else is touched after a wait.
+    const std::shared_ptr<PaneMemory> pane = memory(windowId);
+    // The loader keeps what it needs: the pages may outlive the state.
     const TilingOptions *tiling = options();
     const std::shared_ptr<GitService> git = tiling ? tiling->git : nullptr;
     const QString path = m_inputs.snapshot ? m_inputs.snapshot->path : QString();
-    if (!git || path.isEmpty())
-        throw std::runtime_error("theCommandFailed");
-    const quint64 generation = ++memory->loadGeneration;
-    QList<GitCommit> commits = std::move(prefix);
-    while (commits.size() < memory->historyLimit) {
-        const qint64 skip = commits.size();
-        const QList<GitCommit> page = co_await git->loadHistory(path, PaneMemory::kHistoryPage, skip);
-        commits.append(page);
-        if (memory->loadGeneration == generation)
-            memory->historyHasMore = page.size() == PaneMemory::kHistoryPage;
-        if (page.size() < PaneMemory::kHistoryPage)
-            break;
-    }
-    co_return commits;
+    HistoryPageLoader loader = [git, path](qint64 skip, int limit) {
+        if (!git || path.isEmpty())
+            throw std::runtime_error("theCommandFailed");
+        return git->loadHistory(path, limit, skip);
+    };
+    pane->history = CommitPages::create(std::move(loader));
+    pane->history->setListener([state = QPointer<TilingWorkspaceState>(this), windowId] {
+        // Told from the event loop: a load that ends without waiting must
+        // not call back before its starter has stored it.
+        if (state)
+            QTimer::singleShot(0, state.data(), [state, windowId] {
+                if (state)
+                    state->notifyPane(windowId);
+            });
+    });
+    pane->history->loadUntil(pane->historyLimit);
 }
 
-void TilingWorkspaceState::startHistory(const QString &windowId, QList<GitCommit> prefix)
+void TilingWorkspaceState::loadMoreHistory(const QString &windowId)
 {
     const std::shared_ptr<PaneMemory> pane = memory(windowId);
-    pane->historyFuture = trackLoad(this, windowId, loadPaneHistory(pane, std::move(prefix)));
-}
-
-void TilingWorkspaceState::loadMoreHistory(const QString &windowId, QList<GitCommit> shown)
-{
-    const std::shared_ptr<PaneMemory> pane = memory(windowId);
-    pane->historyLimit = int(shown.size()) + PaneMemory::kHistoryPage;
-    startHistory(windowId, std::move(shown));
+    if (!pane->history)
+        return;
+    pane->historyLimit = int(pane->history->commits().size()) + kHistoryPageSize;
+    pane->history->loadUntil(pane->historyLimit);
     notifyPane(windowId);
 }
 

@@ -172,18 +172,14 @@ public:
     // Commits the own message of a second (or later) changes window and
     // clears it, unless the user has typed something else meanwhile.
     QCoro::Task<void> commitPane(QString windowId);
-    // Loads history pages of 100 after `prefix` until the memory's
-    // `historyLimit` is reached or a page comes back short. Only the newest
-    // load of the memory sets `historyHasMore`.
-    QCoro::Task<QList<GitCommit>> loadPaneHistory(
-        std::shared_ptr<PaneMemory> memory, QList<GitCommit> prefix = {}) const;
     // The loads a pane starts when it is built without one; each tells
-    // `paneChanged` when it ends.
-    void startHistory(const QString &windowId, QList<GitCommit> prefix = {});
+    // `paneChanged` when it ends. A history window reads pages of 100 until
+    // its memory's `historyLimit` is reached or a page comes back short.
+    void startHistory(const QString &windowId);
     void startDiff(const QString &windowId);
     void startStashPatch(const QString &windowId);
-    // "Load more": 100 more commits than `shown`, keeping those.
-    void loadMoreHistory(const QString &windowId, QList<GitCommit> shown);
+    // "Load more": 100 more commits than the window shows.
+    void loadMoreHistory(const QString &windowId);
     // A pane's memory changed outside its own view.
     void notifyPane(const QString &windowId) { Q_EMIT paneChanged(windowId); }
 

@@ -4,8 +4,10 @@
 
 #include "core/localization/localization.h"
 #include "core/tiling/key_scheme.h"
+#include "ui/common/image_cache.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_widgets.h"
+#include "ui/tiling/tiling_area.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -69,9 +72,11 @@ struct SettingsUi {
         ui.waitIdle();
     }
 
-    SettingsDialog *open()
+    // Opens the dialog with the control named `from`: the sidebar's, or in
+    // the tiling workspace its toolbar's.
+    SettingsDialog *open(const QString &from = QStringLiteral("nav-settings"))
     {
-        ui.click(QStringLiteral("nav-settings"));
+        ui.click(from);
         auto *dialog = dynamic_cast<SettingsDialog *>(ui.waitForDialog(QStringLiteral("settings-dialog")));
         EXPECT_NE(dialog, nullptr);
         // Keys go where they go on a desktop only once the dialog is active.
@@ -417,6 +422,47 @@ TEST(SettingsDialog, SavingTheSameWallpaperCopiesNothingAndRemovingItDeletesEver
     ASSERT_TRUE(s.ui.waitFor([&] { return wallpaperCopies(folder).isEmpty(); }));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/notes.txt")));
     EXPECT_TRUE(s.ui.waitFor([&] { return s.settingsJson().contains(QStringLiteral(R"("backgroundImage":null)")); }));
+}
+
+// The workspace decodes its wallpaper into the one bounded image cache; a
+// wallpaper replaced or removed in the settings leaves it, so no picture
+// once shown stays decoded for the rest of the run.
+TEST(SettingsDialog, AReplacedOrRemovedWallpaperLeavesTheImageCache)
+{
+    TempRepo repo;
+    repo.write("a.txt", "a\n").commit("first");
+    QTemporaryDir pictures;
+    const QString sea = writeFile(pictures.filePath(QStringLiteral("sea.png")), pngBytes());
+    SettingsUi s;
+    const QString first = writeFile(s.ui.settingsFolder() + QStringLiteral("/wallpaper-100"), pngBytes());
+    writeFile(s.settingsPath(),
+        QByteArray(R"({"languagePreference":"en","tilingMode":true,"lastPath":")") + repo.path().toUtf8()
+            + R"(","tilingAppearance":{"backgroundImage":")" + first.toUtf8() + R"("}})");
+    s.start();
+    const auto shownWallpaper = [&] {
+        auto *area = s.ui.find<TilingArea>(QStringLiteral("tiling-area"));
+        return area ? area->wallpaper() : QImage();
+    };
+    ASSERT_TRUE(s.ui.waitFor([&] { return !shownWallpaper().isNull(); }));
+    ASSERT_TRUE(images::isCached(first));
+
+    SettingsDialog *dialog = s.open(QStringLiteral("toolbar-settings"));
+    ASSERT_NE(dialog, nullptr);
+    s.chooseImage(dialog, sea);
+    s.save();
+    std::optional<QString> second;
+    ASSERT_TRUE(s.ui.waitFor([&] {
+        second = s.ui.state().settings().tilingAppearance.backgroundImage;
+        return second && *second != first && !shownWallpaper().isNull();
+    }));
+    EXPECT_TRUE(images::isCached(*second));
+    EXPECT_FALSE(images::isCached(first));
+
+    ASSERT_NE(s.open(QStringLiteral("toolbar-settings")), nullptr);
+    s.ui.click(QStringLiteral("tiling-wallpaper-remove"));
+    s.save();
+    ASSERT_TRUE(s.ui.waitFor([&] { return shownWallpaper().isNull(); }));
+    EXPECT_FALSE(images::isCached(*second));
 }
 
 TEST(SettingsDialog, ASettingsFolderThatCannotBeWrittenShowsTheErrorAndAppliesNothing)

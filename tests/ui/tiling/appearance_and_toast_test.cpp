@@ -3,6 +3,7 @@
 
 #include "workspace_fixture.h"
 
+#include "ui/common/image_cache.h"
 #include "ui/tiling/error_toast.h"
 #include "ui/tiling/tiling_style.h"
 
@@ -44,9 +45,9 @@ TEST(TilingAppearance, AccentToolbarFramesAndWindowOpacity)
 
 TEST(TilingAppearance, WallpaperIsDecodedWithinTheLimitAndDrawn)
 {
-    EXPECT_EQ(wallpaper::decodedSize(QSize(1000, 500)), QSize(1000, 500));
-    EXPECT_EQ(wallpaper::decodedSize(QSize(4096, 1024)), QSize(2048, 512));
-    EXPECT_EQ(wallpaper::decodedSize(QSize(1500, 3000)), QSize(1024, 2048));
+    EXPECT_EQ(images::decodedSize(QSize(1000, 500)), QSize(1000, 500));
+    EXPECT_EQ(images::decodedSize(QSize(4096, 1024)), QSize(2048, 512));
+    EXPECT_EQ(images::decodedSize(QSize(1500, 3000)), QSize(1024, 2048));
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("wallpaper-1"));

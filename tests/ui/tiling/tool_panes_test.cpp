@@ -7,6 +7,7 @@
 
 #include "ui/common/view_parts.h"
 #include "ui/history/commit_details.h"
+#include "ui/history/commit_history_list.h"
 #include "ui/tiling/tool_bodies.h"
 #include "ui/views/changes_list.h"
 
@@ -128,7 +129,7 @@ int historyRows(WorkspaceFixture &f, const QString &id)
 
 QPushButton *loadMoreButton(WorkspaceFixture &f, const QString &id)
 {
-    return shown<QPushButton>(f, id, QStringLiteral("loadMore"));
+    return shown<QPushButton>(f, id, QStringLiteral("history-load-more"));
 }
 
 // Clicks the commit row whose subject is `subject` in a history window.
@@ -258,6 +259,49 @@ TEST(ToolPanes, HistoryPagesByAHundredUntilAPageComesBackShort)
         EXPECT_EQ(historyList(f, id)->model()->index(0, 0).data().toString(),
             QStringLiteral("commit number %1").arg(c.commits - 2));
     }
+}
+
+// The history window answers the keys the history dialog answers: Enter or
+// Space on a commit shows it in the diff window and tints it; Enter on the
+// footer reads the next page and the keys go on from its first commit.
+TEST(ToolPanes, TheHistoryWindowIsDrivenByKeys)
+{
+    EnglishTexts english;
+    WorkspaceFixture f(layoutOf({QStringLiteral("history"), QStringLiteral("diff")}));
+    addEmptyCommits(f.repo, 148); // 150 with the fixture's two
+    f.reload();
+    const QString id = QStringLiteral("history");
+    ASSERT_TRUE(waitUntil([&] { return historyRows(f, id) == 100 && loadMoreButton(f, id); }));
+    QListView *list = historyList(f, id);
+    const auto diffShows = [&](const QString &subject) {
+        return waitUntil([&] {
+            CommitDetailsView *details = shownCommit(f, QStringLiteral("diff"));
+            return details && details->details() && details->details()->commit.subject == subject;
+        });
+    };
+    const auto tinted = [&](int row) {
+        return list->model()->index(row, 0).data(CommitHistoryModel::PickedRole).toBool();
+    };
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(diffShows(QStringLiteral("commit number 147")));
+    EXPECT_TRUE(tinted(1));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(diffShows(QStringLiteral("commit number 146")));
+    EXPECT_TRUE(tinted(2));
+    EXPECT_FALSE(tinted(1));
+
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return historyRows(f, id) == 150; }));
+    EXPECT_FALSE(loadMoreButton(f, id));
+    EXPECT_EQ(list->currentIndex().row(), 100);
+    EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("commit number 48"));
+    EXPECT_TRUE(f.errors.isEmpty()) << f.errors.join(QLatin1Char('\n')).toStdString();
 }
 
 // A window whose load failed shows the failure with "Retry"; once git can

@@ -4,6 +4,7 @@
 
 #include "workspace_fixture.h"
 
+#include "ui/history/commit_pages.h"
 #include "ui/tiling/tool_bodies.h"
 #include "ui/views/error_log.h"
 
@@ -273,7 +274,8 @@ TEST(WorkspaceOperations, PaneMemoryFollowsReloadsAndKeepsDraftsOfClosedWindows)
     ASSERT_TRUE(memory->selectedChange);
     memory->diffFuture = std::make_shared<PaneLoad<GitFileDiff>>();
     const std::shared_ptr<PaneLoad<GitFileDiff>> before = memory->diffFuture;
-    const quint64 generation = memory->loadGeneration;
+    memory->history = CommitPages::create({});
+    const std::weak_ptr<CommitPages> pages = memory->history;
 
     // The file is staged: the selection follows its new status.
     f.repo.add("a.txt");
@@ -282,7 +284,7 @@ TEST(WorkspaceOperations, PaneMemoryFollowsReloadsAndKeepsDraftsOfClosedWindows)
     EXPECT_EQ(memory->selectedChange->status, QStringLiteral("M "));
     // The old load is dropped; the window, on screen, starts its own again.
     EXPECT_NE(memory->diffFuture, before);
-    EXPECT_GT(memory->loadGeneration, generation);
+    EXPECT_TRUE(pages.expired());
 
     // Committed: no change of that path is left, the diff shows its hint.
     f.repo.commitStaged("third");
