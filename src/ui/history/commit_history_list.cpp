@@ -1,10 +1,10 @@
 #include "ui/history/commit_history_list.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
-#include "ui/dialogs/dialog_parts.h"
 #include "ui/history/commit_pages.h"
 
 #include <QAction>

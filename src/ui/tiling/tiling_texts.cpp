@@ -1,7 +1,7 @@
 #include "ui/tiling/tiling_texts.h"
 
-#include "core/tiling/command_table.h"
 #include "core/localization/localization.h"
+#include "core/tiling/command_table.h"
 #include "core/tiling/tiling_layout.h"
 #include "ui/common/ui_text.h"
 

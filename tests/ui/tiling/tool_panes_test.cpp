@@ -279,9 +279,8 @@ TEST(ToolPanes, TheHistoryWindowIsDrivenByKeys)
             return details && details->details() && details->details()->commit.subject == subject;
         });
     };
-    const auto tinted = [&](int row) {
-        return list->model()->index(row, 0).data(CommitHistoryModel::PickedRole).toBool();
-    };
+    const auto tinted
+        = [&](int row) { return list->model()->index(row, 0).data(CommitHistoryModel::PickedRole).toBool(); };
 
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Home);
