@@ -701,7 +701,10 @@ void CommitHistoryList::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         if (m_model->isFooter(current)) {
-            // The footer's one visible button: "Load more" or "Retry".
+            // The footer's one visible button: "Load more" or "Retry". The
+            // keys go on from the first new commit, whether or not this
+            // window holds the application's focus right now.
+            m_followFrom = m_model->commitCount();
             if (m_footer)
                 for (QPushButton *button : m_footer->findChildren<QPushButton *>())
                     if (button->isVisibleTo(m_footer) && button->isEnabled()) {
