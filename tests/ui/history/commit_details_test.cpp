@@ -61,7 +61,7 @@ protected:
         return view;
     }
 
-    static bool waitLoaded(CommitDetailsView *view)
+    [[nodiscard]] static bool waitLoaded(CommitDetailsView *view)
     {
         return QTest::qWaitFor(
             [view] { return !view->isLoading() && !view->isPatchLoading() && view->details(); }, kHistoryWaitMs);
