@@ -96,8 +96,8 @@ constexpr Entry kEntries[] = {
         u"Choose the project root folder — Corvane will check it for you."},
     {u"clean", u"Чистое", u"Чисте", u"Clean"},
     {u"cleanWorkingTreeRequired",
-        u"Сначала сделайте коммит или сохраните изменения в stash. Рабочая папка должна быть чистой.",
-        u"Спочатку зробіть коміт або збережіть зміни в stash. Робоча тека має бути чистою.",
+        u"Сначала сделайте коммит или сохраните изменения в stash. Рабочее дерево должно быть чистым.",
+        u"Спочатку зробіть коміт або збережіть зміни в stash. Робоче дерево має бути чистим.",
         u"Commit or stash your changes first. The working tree must be clean."},
     {u"clone", u"Клонировать", u"Клонувати", u"Clone"},
     {u"cloneFromURL", u"Клонировать по URL", u"Клонувати за URL", u"Clone from URL"},
@@ -251,8 +251,8 @@ constexpr Entry kEntries[] = {
     {u"conflictedFile", u"Конфликтный файл", u"Конфліктний файл", u"Conflicted file"},
     {u"connecting", u"Подключение…", u"Підключення…", u"Connecting…"},
     {u"consentAgreement",
-        u"Я принимаю правила пользования и пользовательское соглашение и ознакомился с политикой конфиденциальности.",
-        u"Я приймаю правила користування та угоду користувача й ознайомився з політикою конфіденційності.",
+        u"Я принимаю правила пользования и пользовательское соглашение; с политикой конфиденциальности ознакомлен(а).",
+        u"Я приймаю правила користування та угоду користувача; з політикою конфіденційності ознайомлений(-а).",
         u"I accept the usage rules and terms of use, and have read the privacy policy."},
     {u"consentExplanation",
         u"Перед началом работы прочитайте эти документы. Они доступны без интернета. Согласие хранится только на этом "
@@ -481,12 +481,12 @@ constexpr Entry kEntries[] = {
     {u"incomingVersion", u"Входящая версия", u"Вхідна версія", u"Incoming version"},
     {u"indexCleared", u"Индекс очищен", u"Індекс очищено", u"Index cleared"},
     {u"initExplanation",
-        u"Выберите папку проекта или введите путь к новой папке. Существующие файлы сохраняются; начальный коммит и "
-        u"remote не создаются.",
-        u"Виберіть теку проєкту або введіть шлях до нової теки. Наявні файли зберігаються; початковий коміт і remote "
-        u"не створюються.",
-        u"Choose a project folder or enter a new folder path. Existing files are kept; no initial commit or remote is "
-        u"created."},
+        u"Выберите папку проекта или введите путь к новой папке. Существующие файлы сохраняются; remote не создаётся, "
+        u"начальный коммит — только если отметить его ниже.",
+        u"Виберіть теку проєкту або введіть шлях до нової теки. Наявні файли зберігаються; remote не створюється, "
+        u"початковий коміт — лише якщо позначити його нижче.",
+        u"Choose a project folder or enter a new folder path. Existing files are kept; no remote is created, and an "
+        u"initial commit only if you tick it below."},
     {u"initialBranch", u"Начальная ветка", u"Початкова гілка", u"Initial branch"},
     {u"initialCommitHint",
         u"Только выбранные здесь файлы; без файлов создаётся пустой коммит. Имя и email автора в Git должны быть "
@@ -740,12 +740,11 @@ constexpr Entry kEntries[] = {
     {u"sharedToolbarPrefix", u"Общий префикс панели", u"Спільний префікс панелі", u"Shared toolbar prefix"},
     {u"shortcutCaptureHint", u"Например: Ctrl + Alt + ←. Esc — отмена.", u"Наприклад: Ctrl + Alt + ←. Esc — скасувати.",
         u"For example: Ctrl + Alt + ←. Esc cancels."},
-    {u"shortcutDuplicateWindow", u"Дублировать окно", u"Дублювати вікно", u"Duplicate window"},
     {u"shortcutMaximizeRestore", u"Развернуть / восстановить", u"Розгорнути / відновити", u"Maximize / restore"},
     {u"shortcutMoveDown", u"Вниз", u"Донизу", u"Down"},
     {u"shortcutMoveLeft", u"Влево", u"Ліворуч", u"Left"},
     {u"shortcutMoveRight", u"Вправо", u"Праворуч", u"Right"},
-    {u"shortcutMoveToNewGroup", u"Перенести в новый столбец / строку", u"Перенести в новий стовпець / рядок",
+    {u"shortcutMoveToNewGroup", u"Перенести в новую колонку / строку", u"Перенести в нову колонку / рядок",
         u"Move to new column / row"},
     {u"shortcutMoveUp", u"Вверх", u"Угору", u"Up"},
     {u"shortcutTaken", u"Это сочетание зарезервировано или уже занято. Используйте Alt, Ctrl или Meta с клавишей.",

@@ -101,7 +101,7 @@ QString navigationTitle(const QString &name, Language language)
 QString windowActionTitle(const QString &name, Language language)
 {
     if (name == QLatin1String("duplicate"))
-        return AppLanguage::localize(QStringLiteral("shortcutDuplicateWindow"), language);
+        return AppLanguage::localize(QStringLiteral("openAnotherWindow"), language);
     if (name == QLatin1String("newGroup"))
         return AppLanguage::localize(QStringLiteral("shortcutMoveToNewGroup"), language);
     if (name == QLatin1String("maximize"))
