@@ -465,6 +465,8 @@ constexpr Entry kEntries[] = {
         u"aborting."},
     {u"gotIt", u"Понятно", u"Зрозуміло", u"Got it"},
     {u"graph", u"Граф", u"Граф", u"Graph"},
+    {u"graphCurrentBranch", u"Текущая: %1", u"Поточна: %1", u"Current: %1"},
+    {u"graphTag", u"Тег %1", u"Тег %1", u"Tag %1"},
     {u"ifYouDoNotWantToConfigureSSH",
         u"Если не хотите настраивать SSH, переключите remote на HTTPS. После настройки перезапустите Corvane.",
         u"Якщо не хочете налаштовувати SSH, перемкніть remote на HTTPS. Після налаштування перезапустіть Corvane.",
