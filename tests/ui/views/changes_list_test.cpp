@@ -155,6 +155,19 @@ TEST(ChangesList, HeightFollowsTheRowCountBetween48And420)
     setTextScaleFactor(1.0);
 }
 
+TEST(ChangesList, TheScrollBarShowsOnlyWhenTheChangesDoNotFit)
+{
+    for (const int count : {2, 200}) {
+        SCOPED_TRACE(count);
+        ChangesList list;
+        list.resize(600, 420);
+        list.setInputs({manyChanges(count, " M"), false, {}, {}});
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        EXPECT_EQ(list.verticalScrollBar()->isVisible(), count == 200);
+    }
+}
+
 TEST(ChangesList, AHundredThousandChangesUpdateWithoutLosingTheScrollPosition)
 {
     ChangesList list;
