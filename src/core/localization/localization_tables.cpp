@@ -467,6 +467,11 @@ constexpr Entry kEntries[] = {
     {u"graph", u"Граф", u"Граф", u"Graph"},
     {u"graphCurrentBranch", u"Текущая: %1", u"Поточна: %1", u"Current: %1"},
     {u"graphTag", u"Тег %1", u"Тег %1", u"Tag %1"},
+    {u"historyRewriteOff",
+        u"Revert и сброс выключены, пока есть незакоммиченные изменения: сначала сделайте коммит или сохраните их в "
+        u"stash.",
+        u"Revert і скидання вимкнено, доки є незакомічені зміни: спочатку зробіть коміт або збережіть їх у stash.",
+        u"Revert and reset are off while there are uncommitted changes: commit or stash them first."},
     {u"ifYouDoNotWantToConfigureSSH",
         u"Если не хотите настраивать SSH, переключите remote на HTTPS. После настройки перезапустите Corvane.",
         u"Якщо не хочете налаштовувати SSH, перемкніть remote на HTTPS. Після налаштування перезапустіть Corvane.",
