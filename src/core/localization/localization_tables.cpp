@@ -502,6 +502,10 @@ constexpr Entry kEntries[] = {
         u"налаштовані.",
         u"Only files selected here; with no files, creates an empty commit. Git author name and email must be "
         u"configured."},
+    {u"invalidBranchName",
+        u"Git не принимает такое имя ветки: уберите пробелы, двойные точки и символы ~ ^ : ? * [ \\.",
+        u"Git не приймає таку назву гілки: приберіть пробіли, подвійні крапки та символи ~ ^ : ? * [ \\.",
+        u"Git does not accept this branch name: remove spaces, double dots and the characters ~ ^ : ? * [ \\."},
     {u"invalidCommit", u"Некорректный коммит.", u"Некоректний коміт.", u"Invalid commit."},
     {u"invalidStarterFile", u"Недопустимое имя начального файла.", u"Неприпустиме ім’я початкового файлу.",
         u"Invalid starter file name."},
