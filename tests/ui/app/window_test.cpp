@@ -7,6 +7,7 @@
 #include "ui/common/theme.h"
 
 #include <QDir>
+#include <QImage>
 #include <QScreen>
 #include <QToolButton>
 
@@ -65,6 +66,9 @@ TEST(ClassicWindow, TheErrorBadgeShowsUnseenErrorsAndOpensTheLog)
     EXPECT_EQ(badge->text(), QStringLiteral("5"));
     EXPECT_EQ(badge->accessibleName(), QStringLiteral("Error log"));
     EXPECT_TRUE(ui.window().rect().contains(badge->geometry()));
+    // Rounded: the corner shows the window, the middle the badge.
+    const QImage shot = ui.window().grab(badge->geometry()).toImage();
+    EXPECT_NE(shot.pixelColor(1, 1), shot.pixelColor(shot.width() / 2, 2)) << "a square block";
 
     ui.click(QStringLiteral("open-error-log"));
     ASSERT_NE(ui.waitForDialog(QStringLiteral("recent-error-dialog")), nullptr);
