@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <qcorofuture.h>
 
@@ -79,6 +80,20 @@ bool moveInto(const QString &source, const QString &target)
     return copyInto(source, target) && QFile::remove(source);
 }
 
+// The desktop trash in the user's data folder, made when missing. Without
+// it QFile::moveToTrash does not fail: it moves the file into "files" under
+// the working folder, where nobody would look, so it is only asked when
+// this answers true.
+bool homeTrashReady()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+    const QDir trash(data + QStringLiteral("/Trash"));
+    return QDir().mkpath(trash.filePath(QStringLiteral("files")))
+        && QDir().mkpath(trash.filePath(QStringLiteral("info")));
+}
+
 bool isEmptyFolder(const QString &folder)
 {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -100,6 +115,7 @@ KeepResult keep(const KeepJob &job)
         return out;
     }
     const QDir kept(folder);
+    const bool trash = homeTrashReady();
     for (const QString &path : job.copied) {
         if (!copyInto(repository.filePath(path), kept.filePath(path))) {
             out.failedPath = path;
@@ -117,7 +133,7 @@ KeepResult keep(const KeepJob &job)
     }
     for (const QString &path : job.untracked) {
         QString inTrash;
-        if (QFile::moveToTrash(repository.filePath(path), &inTrash)) {
+        if (trash && QFile::moveToTrash(repository.filePath(path), &inTrash)) {
             out.trashItems << QFileInfo(inTrash).fileName();
             continue;
         }
@@ -130,7 +146,7 @@ KeepResult keep(const KeepJob &job)
         QDir().rmdir(folder);
     } else {
         QString inTrash;
-        if (QFile::moveToTrash(folder, &inTrash))
+        if (trash && QFile::moveToTrash(folder, &inTrash))
             out.trashItems.prepend(QFileInfo(inTrash).fileName());
         else
             out.keptFolder = folder;

@@ -385,7 +385,7 @@ ChangesCard::ChangesCard(QWidget *parent)
 {
     setObjectName(QStringLiteral("changes-card"));
     m_stageAll = m_header->addAction(QStringLiteral("stage-all"), "tonal", QStringLiteral("add"));
-    m_discardAll = m_header->addAction(QStringLiteral("discard-all"), "text", QStringLiteral("delete_sweep"));
+    m_discardAll = m_header->addAction(QStringLiteral("discard-all"), "text", QStringLiteral("delete"));
 
     auto *cleanRow = new QHBoxLayout(m_clean);
     cleanRow->setContentsMargins(0, 8, 0, 8);

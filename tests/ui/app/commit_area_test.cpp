@@ -5,6 +5,7 @@
 #include "ui_helpers.h"
 
 #include "support/scoped_env.h"
+#include "ui/common/ui_text.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
