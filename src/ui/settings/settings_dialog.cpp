@@ -410,7 +410,8 @@ void SettingsDialog::rebuildSwatches()
     QLayout *flow = m_swatchRow->layout();
     while (QLayoutItem *item = flow->takeAt(0))
         delete item;
-    qDeleteAll(m_swatches);
+    for (QWidget *swatch : std::as_const(m_swatches))
+        retireLater(swatch);
     m_swatches.clear();
     flow->addWidget(m_followTheme);
     for (const std::uint32_t colour : std::as_const(colours)) {

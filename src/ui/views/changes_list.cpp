@@ -23,7 +23,12 @@ namespace {
 
 QString statusText(const GitChange &change)
 {
-    return change.conflicted() ? uiText(QStringLiteral("conflict")) : change.status.trimmed();
+    if (change.conflicted())
+        return uiText(QStringLiteral("conflict"));
+    // Git marks a file it does not track with "??"; say what it means.
+    if (change.untracked())
+        return uiText(QStringLiteral("untrackedBadge"));
+    return change.status.trimmed();
 }
 
 QString rowLabel(const GitChange &change)

@@ -652,7 +652,7 @@ BranchesCard::BranchesCard(QWidget *parent)
 void BranchesCard::rebuildBranchChips(const QList<GitBranch> &local)
 {
     for (const Chip &chip : std::as_const(m_chips))
-        delete chip.box;
+        retireLater(chip.box);
     m_chips.clear();
     for (const GitBranch &branch : local) {
         Chip chip;
@@ -697,7 +697,8 @@ void BranchesCard::rebuildBranchChips(const QList<GitBranch> &local)
 
 void BranchesCard::rebuildRemoteChips(const QStringList &remotes)
 {
-    qDeleteAll(m_remoteChips);
+    for (QWidget *chip : std::as_const(m_remoteChips))
+        retireLater(chip);
     m_remoteChips.clear();
     m_remotes = remotes;
     for (int i = 0; i < remotes.size(); ++i) {
@@ -812,7 +813,8 @@ TagsCard::TagsCard(QWidget *parent)
 
 void TagsCard::rebuildChips(const QList<GitTag> &shown)
 {
-    qDeleteAll(m_chips);
+    for (QWidget *chip : std::as_const(m_chips))
+        retireLater(chip);
     m_chips.clear();
     m_shown = shown;
     for (const GitTag &tag : shown) {

@@ -24,7 +24,7 @@ QByteArray settingsWith(const TempRepo &repo, const char *extra)
 void startUntilOpen(UiDriver &ui, std::optional<QString> folder = std::nullopt)
 {
     ui.start(std::move(folder));
-    ui.waitFor([&] { return ui.state().repository() != nullptr; });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
     ui.waitIdle();
 }
 
@@ -51,7 +51,7 @@ TEST(ClassicWindow, TheErrorBadgeShowsUnseenErrorsAndOpensTheLog)
     repo.write("a.txt", "a\n").commit("first");
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.waitIdle();
     EXPECT_EQ(ui.find(QStringLiteral("open-error-log")), nullptr) << "nothing to show yet";
 
@@ -85,7 +85,7 @@ TEST(ClassicWindow, TheTextScaleFollowsThePlatformFont)
 
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     setTextScaleFactor(std::nullopt);
     const QFont original = QApplication::font();
     ui.window().resize(1000, 700);

@@ -52,7 +52,7 @@ QCoro::Task<bool> decline(RepositoryOperation)
     co_return false;
 }
 
-bool waitIdle(const StashView *view)
+[[nodiscard]] bool waitIdle(const StashView *view)
 {
     return QTest::qWaitFor([view] { return !view->isLoading() && !view->isRunning(); }, kWaitMs);
 }

@@ -67,7 +67,7 @@ protected:
         return dialog;
     }
 
-    bool waitIdle()
+    [[nodiscard]] bool waitIdle()
     {
         return QTest::qWaitFor([this] { return dialog && !dialog->isLoading(); }, kHistoryWaitMs);
     }

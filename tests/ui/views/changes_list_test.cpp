@@ -4,6 +4,7 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/views/view_fixtures.h"
+#include "ui/views/view_test_support.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -122,6 +123,18 @@ TEST(ChangesList, RowsDescribeThemselvesToTooltipsAndAssistiveTechnology)
         EXPECT_EQ(index.data(ChangesModel::StatusTextRole).toString(), r.status);
         EXPECT_EQ(index.data(Qt::CheckStateRole).toInt(), r.checked);
     }
+}
+
+TEST(ChangesList, AnUntrackedFileSaysNewInsteadOfGitsMarks)
+{
+    corvane::test::EnglishTexts english;
+    ListFixture f;
+    f.setInputs({change(QStringLiteral("fresh.txt"), QStringLiteral("??")),
+                    change(QStringLiteral("added.txt"), QStringLiteral("A "))},
+        false);
+    const QAbstractItemModel *model = f.list.model();
+    EXPECT_EQ(model->index(0, 0).data(ChangesModel::StatusTextRole).toString(), QStringLiteral("new"));
+    EXPECT_EQ(model->index(1, 0).data(ChangesModel::StatusTextRole).toString(), QStringLiteral("A"));
 }
 
 TEST(ChangesList, HeightFollowsTheRowCountBetween48And420)
