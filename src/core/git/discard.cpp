@@ -10,6 +10,8 @@
 
 #include <qcorofuture.h>
 
+#include <utility>
+
 namespace corvane::discard {
 
 namespace {
