@@ -8,9 +8,11 @@
 #include "ui/common/ui_text.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace corvane;
 using namespace corvane::test;
