@@ -134,8 +134,9 @@ TEST(CommitFlow, AmendingAPushedCommitWarnsAndOffersTheGuardedPush)
         EXPECT_EQ(storedMessage(repo), c.amended ? "first, reworded" : "first");
         const QString remoteMain = runGit(remote.bare.path(), {"rev-parse", "main"}).out.trimmed();
         EXPECT_EQ(remoteMain, c.pushed ? repo.head() : published);
-        if (c.pushed)
+        if (c.pushed) {
             EXPECT_EQ(f.state->statusMessage(), "amendedCommitPushed");
+        }
         EXPECT_EQ(f.state->commitAmend(), !c.amended);
     }
 
