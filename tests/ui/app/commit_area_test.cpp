@@ -37,11 +37,18 @@ void typeHere(const QString &text)
 {
     QWidget *target = QApplication::focusWidget();
     ASSERT_NE(target, nullptr);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
             QTest::keyClick(target, Qt::Key_Return);
-        QTest::keyClicks(target, lines.at(i));
+        } else if (c.unicode() < 128) {
+            QTest::keyClick(target, c.toLatin1());
+        } else {
+            // Beyond ASCII a keyboard layout delivers the text with no key code.
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
     }
 }
 
