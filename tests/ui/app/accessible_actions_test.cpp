@@ -14,9 +14,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +87,15 @@ bool drivable(QWidget *widget, QWidget &root)
 // slider or drop-down.
 void byUser(QWidget *control)
 {
+    if (auto *box = qobject_cast<QCheckBox *>(control)) {
+        // A check box reacts only on its box and words, not on the whole row.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect hit = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, hit.center());
+        return;
+    }
     if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         return;
@@ -139,10 +151,12 @@ protected:
         std::unique_ptr<QWidget> dialog = surface.open();
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        if (auto *identity = qobject_cast<GitIdentityDialog *>(dialog.get()))
+        if (auto *identity = qobject_cast<GitIdentityDialog *>(dialog.get())) {
             EXPECT_TRUE(QTest::qWaitFor([identity] { return !identity->isBusy(); }, 30000));
-        if (auto *stash = dialog->findChild<StashView *>())
+        }
+        if (auto *stash = dialog->findChild<StashView *>()) {
             EXPECT_TRUE(QTest::qWaitFor([stash] { return !stash->isLoading(); }, 30000));
+        }
         return dialog;
     }
 

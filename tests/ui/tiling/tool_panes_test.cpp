@@ -389,8 +389,9 @@ TEST(ToolPanes, AFailedLoadOffersRetryWhichLoadsAgain)
     ASSERT_TRUE(objects(false));
     f.state()->open(QStringLiteral("history"));
     ASSERT_TRUE(waitUntil([&] { return retryIn(QStringLiteral("history")) != nullptr; }));
+    // The window reports its failure once it is on screen.
+    ASSERT_TRUE(waitUntil([&] { return !f.errors.isEmpty(); }));
     const qsizetype reported = f.errors.size();
-    ASSERT_GE(reported, 1);
     const QString failure = f.errors.last();
     // Failing again the same way is logged and announced again.
     QTest::mouseClick(retryIn(QStringLiteral("history")), Qt::LeftButton);
