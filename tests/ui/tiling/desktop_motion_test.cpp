@@ -136,6 +136,11 @@ TEST_F(PrivateBus, AChangeOnTheDesktopIsFollowedAndTheApplicationSwitchStays)
 {
     QObject owner;
     tiling::followDesktopMotion(client(), &owner);
+    auto *motion = owner.findChild<DesktopMotion *>();
+    ASSERT_NE(motion, nullptr);
+    // Its first readings answered: the bus has its interest in changes too
+    // (asked for before them), so no change can pass unseen.
+    ASSERT_TRUE(QTest::qWaitFor([motion] { return motion->settled(); }, kWaitMs));
     EXPECT_TRUE(tiling::animationsEnabled());
 
     portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
