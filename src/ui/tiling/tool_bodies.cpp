@@ -133,6 +133,13 @@ public:
             const std::shared_ptr<PaneMemory> memory = m_context.memory;
             own.commitMessage = *memory->commitMessage;
             own.onCommitMessageEdited = [memory](QString text) { *memory->commitMessage = std::move(text); };
+            own.commitDescription = *memory->commitDescription;
+            own.onCommitDescriptionEdited = [memory](QString text) { *memory->commitDescription = std::move(text); };
+            own.commitAmend = memory->commitAmend;
+            own.onCommitAmendToggled = [state, id = windowId()](bool on) {
+                if (state)
+                    state->setPaneAmend(id, on);
+            };
             const QString id = windowId();
             own.onCommit = [state, id] {
                 if (state)
@@ -159,11 +166,7 @@ private:
 
     // The same checks as the commit button: something staged, a message,
     // nothing running.
-    void commit()
-    {
-        if (m_card->canCommit())
-            Q_EMIT m_card->commitMessageField()->returnPressed();
-    }
+    void commit() { m_card->commitFromField(); }
 
     ChangesCard *m_card;
     DashboardInputs m_inputs;

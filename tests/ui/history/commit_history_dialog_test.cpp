@@ -288,7 +288,7 @@ TEST_F(CommitHistoryDialogTest, WithoutRewritingOnlyViewingIsOffered)
     QLabel *warning = shown<QLabel>("history-rewrite-warning");
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->text(),
-        QStringLiteral("Revert and reset are off while there are uncommitted changes: commit or stash them first."));
+        QStringLiteral("Revert and reset are off while there are uncommitted changes or an unfinished merge."));
     EXPECT_EQ(warning->property("role").toString(), QStringLiteral("caption")) << "calm, not an error";
 
     walkTo(1);
