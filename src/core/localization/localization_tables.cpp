@@ -320,6 +320,8 @@ constexpr Entry kEntries[] = {
         u"Could not open photo. Choose PNG, JPEG, WebP or BMP up to 20 MB."},
     {u"couldNotOpenTheFolderPicker", u"Не удалось открыть выбор папки.", u"Не вдалося відкрити вибір теки.",
         u"Could not open the folder picker."},
+    {u"couldNotOpenTheLink", u"Не удалось открыть ссылку.", u"Не вдалося відкрити посилання.",
+        u"Could not open the link."},
     {u"couldNotSaveTheBackgroundImage", u"Не удалось сохранить фоновое изображение.",
         u"Не вдалося зберегти фонове зображення.", u"Could not save the background image."},
     {u"couldNotReachTheServiceCheckYourInternet",

@@ -9,6 +9,7 @@
 #include "ui/tiling/scratchpad_windows.h"
 #include "ui/tiling/tiling_texts.h"
 #include "ui/tiling/tool_bodies_parts.h"
+#include "ui/tiling/tool_surface.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/dashboard_cards.h"
 #include "ui/views/error_log.h"
@@ -205,6 +206,15 @@ public:
     {
         m_view = new BranchGraphView;
         m_view->setObjectName(QStringLiteral("branch-graph"));
+        // A picked commit shows in the diff window used last, as from the
+        // history window.
+        m_view->setOnSelect([this](const GitCommit &commit) {
+            TilingWorkspaceState *workspace = state();
+            if (!workspace)
+                return;
+            m_context.memory->selectedCommit = commit;
+            workspace->selectCommit(commit);
+        });
         bareColumn(this)->addWidget(new ScrollingPane(m_view, context.memory, QStringLiteral("graph"), this));
     }
 
@@ -253,8 +263,8 @@ public:
                 if (state)
                     state->showStash(stash);
             };
-            m_view = new StashView(std::move(options), this);
-            layout()->addWidget(m_view);
+            m_view = new StashView(std::move(options));
+            layout()->addWidget(new ToolSurface(m_view, true, nullptr, this));
         }
         if (inputs.snapshot != m_shown) {
             m_shown = inputs.snapshot;

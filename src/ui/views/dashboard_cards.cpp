@@ -775,9 +775,17 @@ void BranchesCard::setInputs(const DashboardInputs &inputs)
 
     for (const Chip &chip : std::as_const(m_chips)) {
         chip.label->setEnabled(idle && (chip.current || bool(inputs.onSwitchBranch)));
-        const QString tip = chip.current ? uiText(QStringLiteral("cannotDeleteTheCurrentBranch"))
-                                         : uiText(QStringLiteral("Удалить ветку ") + chip.name);
-        setIconButtonLabel(chip.remove, tip);
+        // The button is named by what it does; why it cannot be used on
+        // the current branch is its description (and the pointer's tip).
+        const QString name = uiText(QStringLiteral("Удалить ветку ") + chip.name);
+        const QString reason = chip.current ? uiText(QStringLiteral("cannotDeleteTheCurrentBranch")) : QString();
+        const QString tip = chip.current ? reason : name;
+        if (chip.remove->toolTip() != tip)
+            chip.remove->setToolTip(tip);
+        if (chip.remove->accessibleName() != name)
+            chip.remove->setAccessibleName(name);
+        if (chip.remove->accessibleDescription() != reason)
+            chip.remove->setAccessibleDescription(reason);
         setActionState(chip.remove, !chip.current && bool(inputs.onDeleteBranch), idle);
     }
     m_chipArea->setVisible(!m_chips.isEmpty());
