@@ -235,4 +235,19 @@ QCoro::Task<Outcome> discardChanges(
     co_return outcome;
 }
 
+QCoro::Task<Outcome> keepWorkingCopies(QString repositoryPath, QStringList paths, BackupPlace place)
+{
+    KeepJob job;
+    job.repositoryPath = repositoryPath;
+    job.place = std::move(place);
+    job.copied = std::move(paths);
+    const KeepResult kept = co_await keepOnFileThread(std::move(job));
+    Outcome outcome;
+    outcome.trashItems = kept.trashItems;
+    outcome.keptFolder = kept.keptFolder;
+    if (!kept.failedPath.isEmpty())
+        outcome.result = GitResult::refusal(kNotKept.arg(kept.failedPath));
+    co_return outcome;
+}
+
 } // namespace corvane::discard

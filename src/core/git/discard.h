@@ -42,4 +42,9 @@ struct Outcome {
 QCoro::Task<Outcome> discardChanges(
     GitRunner::Ptr runner, QString repositoryPath, QList<GitChange> changes, BackupPlace place);
 
+// Keeps a copy of the working files at `paths` (relative to the repository)
+// as a discard keeps them, before a caller rewrites part of them. The
+// outcome fails, and nothing is kept, when any copy cannot be made.
+QCoro::Task<Outcome> keepWorkingCopies(QString repositoryPath, QStringList paths, BackupPlace place);
+
 } // namespace corvane::discard

@@ -58,6 +58,14 @@ QCoro::Task<discard::Outcome> GitService::discardChanges(
 {
     return discard::discardChanges(m_runner, std::move(r), std::move(changes), std::move(place));
 }
+QCoro::Task<GitResult> GitService::applyLines(QString r, linestaging::Selection selection)
+{
+    return linestaging::applySelection(m_runner, std::move(r), std::move(selection));
+}
+QCoro::Task<discard::Outcome> GitService::keepWorkingCopies(QString r, QStringList paths, discard::BackupPlace place)
+{
+    return discard::keepWorkingCopies(std::move(r), std::move(paths), std::move(place));
+}
 QCoro::Task<QString> GitService::lastCommitMessage(QString r)
 {
     return worktree::lastCommitMessage(m_runner, std::move(r));

@@ -4,6 +4,7 @@
 #include "core/git/discard.h"
 #include "core/git/git_result.h"
 #include "core/git/git_runner.h"
+#include "core/git/line_staging.h"
 #include "core/git/maintenance.h"
 #include "core/git/records.h"
 
@@ -73,6 +74,12 @@ public:
     // first (see core/git/discard.h).
     QCoro::Task<discard::Outcome> discardChanges(
         QString repositoryPath, QList<GitChange> changes, discard::BackupPlace place);
+    // Stages, unstages or discards the chosen lines of one view of a file
+    // (see core/git/line_staging.h).
+    QCoro::Task<GitResult> applyLines(QString repositoryPath, linestaging::Selection selection);
+    // Keeps a copy of the working files at `paths` the way a discard does.
+    QCoro::Task<discard::Outcome> keepWorkingCopies(
+        QString repositoryPath, QStringList paths, discard::BackupPlace place);
 
     // --- branches, remotes, tags -------------------------------------------
     QCoro::Task<GitResult> checkout(QString repositoryPath, QString branch);
