@@ -240,7 +240,13 @@ QCoro::Task<Outcome> keepWorkingCopies(QString repositoryPath, QStringList paths
     KeepJob job;
     job.repositoryPath = repositoryPath;
     job.place = std::move(place);
-    job.copied = std::move(paths);
+    // A file already gone from the working tree has nothing to copy.
+    const QDir repository(repositoryPath);
+    for (const QString &path : paths) {
+        const QFileInfo file(repository.filePath(path));
+        if (file.exists() || file.isSymLink())
+            job.copied << path;
+    }
     const KeepResult kept = co_await keepOnFileThread(std::move(job));
     Outcome outcome;
     outcome.trashItems = kept.trashItems;

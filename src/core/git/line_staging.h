@@ -87,6 +87,12 @@ struct Selection {
     QSet<int> lines;
 };
 
+// A file's change and its diff as they are after lines were applied.
+struct FileDiffState {
+    GitChange change;
+    GitFileDiff diff;
+};
+
 // Applies `selection` to the repository: the diff of its side is read again
 // and, when it differs from the one shown, nothing is applied ("changed
 // since it was shown"). Part of an untracked file is staged after marking

@@ -39,7 +39,7 @@ class HostingSearchService;
 // settings), app_state_startup.cpp, app_state_repository.cpp (opening,
 // reloading, the command runner, the commit-graph offer), app_state_changes.cpp (staging,
 // diffs), app_state_commit.cpp (committing, amending), app_state_discard.cpp
-// (discarding changes), app_state_conflicts.cpp (the conflict resolver),
+// (discarding changes), app_state_lines.cpp (lines and hunks), app_state_conflicts.cpp (the conflict resolver),
 // app_state_branches.cpp (switching, merging, creating and deleting
 // branches), app_state_history.cpp (the history window, reverts, resets,
 // the branch graph), app_state_tags.cpp, app_state_push.cpp (push, pull,
@@ -176,6 +176,16 @@ public:
     QCoro::Task<bool> discardFile(GitChange change);
     QCoro::Task<bool> discardAll();
 
+    // --- lines and hunks (app_state_lines.cpp) ----------------------------------
+    // Stages, unstages or discards the lines chosen in one view of a file.
+    // Discarding asks first, naming the file, and keeps a copy of the file
+    // as a discard of the whole file does. True when git applied the lines.
+    QCoro::Task<bool> applyLines(linestaging::Selection selection);
+    // The same for a diff on screen: the file's change and diff afterwards,
+    // or nothing when the lines were not applied or `state` is gone.
+    static QCoro::Task<std::optional<linestaging::FileDiffState>> applyLinesAndReload(
+        QPointer<AppState> state, linestaging::Selection selection);
+
     // --- conflicted files (app_state_conflicts.cpp) ---------------------------
     // The resolver for a conflicted change, behind the busy flag; the
     // repository is reloaded when it closes.
@@ -304,6 +314,10 @@ private:
     // Discards `changes` behind the busy flag, keeping what goes first, and
     // says in the status line where it was kept.
     QCoro::Task<bool> discardChanges(QList<GitChange> changes);
+    // Where a discard keeps what it throws away, named for this repository
+    // and this moment; and the status line's words for where it went.
+    discard::BackupPlace discardPlace() const;
+    static QString keptText(const discard::Outcome &outcome);
     // A name typed by the user must never reach git as an option.
     bool refuseOptionLikeName(const QString &name);
     // Inside a state change: logs `message` and, in the tiling workspace

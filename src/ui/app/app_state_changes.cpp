@@ -70,7 +70,9 @@ QCoro::Task<void> AppState::showFileDiff(GitChange change)
         update([&] { setStatus(QStringLiteral("Не удалось открыть diff: ") + failure, true); });
         co_return;
     }
-    prompter().showFileDiff(change.path, *diff);
+    const QPointer<AppState> state(this);
+    prompter().showChangeDiff(change, *diff,
+        [state](linestaging::Selection selection) { return applyLinesAndReload(state, std::move(selection)); });
 }
 
 } // namespace corvane

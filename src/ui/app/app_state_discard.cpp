@@ -26,8 +26,10 @@ QCoro::Task<GitResult> discardKeeping(std::shared_ptr<GitService> git, QString r
     co_return outcome->result;
 }
 
+} // namespace
+
 // Where the user finds what a discard kept, for the status line.
-QString keptText(const discard::Outcome &outcome)
+QString AppState::keptText(const discard::Outcome &outcome)
 {
     if (!outcome.keptFolder.isEmpty())
         return kDiscardedToFolder + QDir::toNativeSeparators(outcome.keptFolder);
@@ -36,7 +38,15 @@ QString keptText(const discard::Outcome &outcome)
     return QStringLiteral("changesDiscarded");
 }
 
-} // namespace
+discard::BackupPlace AppState::discardPlace() const
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    discard::BackupPlace place;
+    place.parentFolder = QDir(settingsFolder()).filePath(QStringLiteral("discarded"));
+    place.folderName = AppLanguage::localize(QStringLiteral("discardedFrom")) + QLatin1Char(' ') + m_repository->name
+        + QLatin1Char(' ') + stamp;
+    return place;
+}
 
 QCoro::Task<bool> AppState::discardFile(GitChange change)
 {
@@ -104,11 +114,7 @@ QCoro::Task<bool> AppState::discardChanges(QList<GitChange> changes)
     QPointer<AppState> self(this);
     if (!m_repository || m_busy)
         co_return false;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    discard::BackupPlace place;
-    place.parentFolder = QDir(settingsFolder()).filePath(QStringLiteral("discarded"));
-    place.folderName = AppLanguage::localize(QStringLiteral("discardedFrom")) + QLatin1Char(' ') + m_repository->name
-        + QLatin1Char(' ') + stamp;
+    const discard::BackupPlace place = discardPlace();
     auto outcome = std::make_shared<discard::Outcome>();
     const std::shared_ptr<GitService> git = m_git;
     const GitOperation operation = [git, changes, place, outcome](QString repositoryPath) {

@@ -86,6 +86,11 @@ QCoro::Task<bool> FlowPrompts::resolveConflict(ConflictRequest)
 }
 
 void FlowPrompts::showFileDiff(QString, GitFileDiff) { }
+void FlowPrompts::showChangeDiff(GitChange change, GitFileDiff diff,
+    std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)>)
+{
+    showFileDiff(change.path, std::move(diff));
+}
 
 void FlowPrompts::showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>) { }
 

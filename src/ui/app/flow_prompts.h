@@ -154,6 +154,10 @@ public:
 
     // --- windows ----------------------------------------------------------
     virtual void showFileDiff(QString path, GitFileDiff diff);
+    // The diff of a working-tree file whose lines `applyLines` can stage,
+    // unstage or discard; by default shown like any file diff.
+    virtual void showChangeDiff(GitChange change, GitFileDiff diff,
+        std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines);
     // Only the events of the repository's own path mark commits.
     virtual void showGraph(
         std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches);

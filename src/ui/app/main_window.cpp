@@ -555,6 +555,9 @@ void MainWindow::rebuild()
         if (state)
             state->discardFile(change);
     };
+    board.onApplyLines = [state](linestaging::Selection selection) {
+        return AppState::applyLinesAndReload(state, std::move(selection));
+    };
     board.onDiscardAll = run(&AppState::discardAll);
     board.onRefresh = run(&AppState::refresh);
     board.onClone = clone;

@@ -202,6 +202,13 @@ void WindowPrompts::showFileDiff(QString path, GitFileDiff diff)
         showFileDiffDialog(m_parent, path, diff);
 }
 
+void WindowPrompts::showChangeDiff(GitChange change, GitFileDiff diff,
+    std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines)
+{
+    if (m_parent)
+        showChangeDiffDialog(m_parent, change, diff, std::move(applyLines));
+}
+
 void WindowPrompts::showGraph(
     std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches)
 {

@@ -35,6 +35,9 @@ public:
     QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) override;
     QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
+    void showChangeDiff(GitChange change, GitFileDiff diff,
+        std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines)
+        override;
     void showGraph(
         std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;
     void showStash(StashRequest request) override;

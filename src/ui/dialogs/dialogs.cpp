@@ -42,6 +42,13 @@ void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff 
     open(new FileDiffDialog(path, diff, parent));
 }
 
+void showChangeDiffDialog(QWidget *parent, const GitChange &change, const GitFileDiff &diff, LineApplier applyLines)
+{
+    auto *dialog = new FileDiffDialog(change.path, diff, parent);
+    dialog->view()->setLineActions(change, std::move(applyLines));
+    open(dialog);
+}
+
 void showPatchDialog(QWidget *parent, const QString &title, std::function<QCoro::Task<GitPatch>()> loader)
 {
     open(new PatchDialog(title, std::move(loader), parent));

@@ -9,6 +9,7 @@
 #include "core/git/records.h"
 #include "core/tiling/tiling_shortcuts.h"
 #include "ui/dialogs/dialog_answers.h"
+#include "ui/views/diff_view.h"
 
 #include <QList>
 #include <QPointer>
@@ -44,6 +45,8 @@ void showErrorLog(QWidget *parent, const QList<RecentError> &errors);
 
 // The diff of one working-tree file.
 void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff &diff);
+// The diff of a working-tree file whose chosen lines `applyLines` applies.
+void showChangeDiffDialog(QWidget *parent, const GitChange &change, const GitFileDiff &diff, LineApplier applyLines);
 
 // A patch that `loader` fetches (a commit, a stash), with "Retry" when the
 // load fails.

@@ -194,10 +194,13 @@ private:
         addHeader(column, change.path);
         const QPointer<TilingWorkspaceState> workspace = m_context.state;
         const QString id = windowId();
+        const LineApplier apply = m_inputs.onApplyLines;
         const std::function<QWidget *(const GitFileDiff &)> done
-            = [this, path = change.path](const GitFileDiff &diff) -> QWidget * {
-            auto *view = new FileDiffView(path, diff, true, m_content);
+            = [this, change, apply](const GitFileDiff &diff) -> QWidget * {
+            auto *view = new FileDiffView(change.path, diff, true, m_content);
             view->setTitleVisible(false);
+            if (apply)
+                view->setLineActions(change, apply);
             return view;
         };
         addLoad<GitFileDiff>(

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/git/line_staging.h"
 #include "core/git/records.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -52,6 +54,9 @@ struct DashboardInputs {
     std::function<void(const GitChange &)> onOpenDiff;
     // Throws away the changes of one file, or of every file (each asks first).
     std::function<void(const GitChange &)> onDiscardFile;
+    // Applies lines chosen in a file's diff; the file's diff afterwards, or
+    // nothing when the lines were not applied.
+    std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> onApplyLines;
     std::function<void()> onDiscardAll;
     std::function<void()> onOpenHistory;
     std::function<void()> onNewBranch;

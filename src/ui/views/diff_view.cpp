@@ -143,7 +143,7 @@ void DiffLinesModel::setSections(const QList<std::pair<QString, QStringList>> &s
         m_rows.append(Row {title, DiffLineKind::Other, s, true, NoBox});
         for (int i = 0; i < lines.size(); ++i) {
             const int edge = (i == 0 ? First : 0) | (i == lines.size() - 1 ? Last : 0);
-            m_rows.append(Row {lines[i], classifyDiffLine(lines[i]), i, false, edge});
+            m_rows.append(Row {lines[i], classifyDiffLine(lines[i]), i, false, edge, s});
         }
     }
     endResetModel();
@@ -173,6 +173,10 @@ QVariant DiffLinesModel::data(const QModelIndex &index, int role) const
         return row.title;
     case SectionEdgeRole:
         return row.edge;
+    case SectionRole:
+        return row.section;
+    case LineIndexRole:
+        return row.index;
     default:
         return {};
     }
@@ -322,19 +326,7 @@ void DiffLinesView::keyPressEvent(QKeyEvent *event)
 FileDiffView::FileDiffView(const QString &path, const GitFileDiff &diff, bool embedded, QWidget *parent)
     : QWidget(parent)
 {
-    QList<std::pair<QString, QStringList>> sections;
-    auto addSection = [&](const QString &key, const QString &text) {
-        m_sectionKeys.append(key);
-        sections.append({uiText(key), splitDiffLines(text)});
-    };
-    if (diff.untracked) {
-        addSection(QStringLiteral("newFile"), diff.unstagedDiff);
-    } else {
-        if (!diff.stagedDiff.trimmed().isEmpty())
-            addSection(QStringLiteral("alreadyStaged"), diff.stagedDiff);
-        if (!diff.unstagedDiff.trimmed().isEmpty())
-            addSection(QStringLiteral("uncommittedChanges"), diff.unstagedDiff);
-    }
+    const QList<std::pair<QString, QStringList>> sections = sectionsOf(diff);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -345,29 +337,190 @@ FileDiffView::FileDiffView(const QString &path, const GitFileDiff &diff, bool em
     m_title->setFont(fontWith(m_title->font(), 17, QFont::DemiBold));
     layout->addWidget(m_title);
 
-    QWidget *body = embedded ? new QWidget(this) : new PreferredSizeFrame(QSize(900, 620), this);
-    auto *bodyLayout = new QVBoxLayout(body);
+    m_body = embedded ? new QWidget(this) : new PreferredSizeFrame(QSize(900, 620), this);
+    auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     if (sections.isEmpty()) {
-        m_empty = new QLabel(uiText(QStringLiteral("noChangesFoundForThisFile")), body);
+        m_empty = new QLabel(uiText(QStringLiteral("noChangesFoundForThisFile")), m_body);
         m_empty->setObjectName(QStringLiteral("file-diff-empty"));
         m_empty->setAlignment(Qt::AlignCenter);
         m_empty->setWordWrap(true);
         bodyLayout->addWidget(m_empty);
     } else {
-        m_lines = new DiffLinesView(body);
+        m_lines = new DiffLinesView(m_body);
         m_lines->setObjectName(QStringLiteral("file-diff-lines"));
         m_lines->setAccessibleName(path);
         m_lines->viewport()->setAutoFillBackground(false);
         m_lines->diffModel()->setSections(sections);
         bodyLayout->addWidget(m_lines);
     }
-    layout->addWidget(body, 1);
+    layout->addWidget(m_body, 1);
+
+    m_lineBar = new QWidget(this);
+    m_lineBar->setObjectName(QStringLiteral("file-diff-line-actions"));
+    auto *bar = new QHBoxLayout(m_lineBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char *, const char *> buttons[] = {
+        {"stage-lines", "stageChosenLines"},
+        {"unstage-lines", "unstageChosenLines"},
+        {"discard-lines", "discardChosenLines"},
+    };
+    const linestaging::Action actions[]
+        = {linestaging::Action::Stage, linestaging::Action::Unstage, linestaging::Action::Discard};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QPushButton(uiText(QString::fromLatin1(buttons[i].second)), m_lineBar);
+        button->setObjectName(QString::fromLatin1(buttons[i].first));
+        const linestaging::Action action = actions[i];
+        connect(button, &QPushButton::clicked, this, [this, action] { applyChosen(action); });
+        bar->addWidget(button);
+        m_lineButtons.append(button);
+    }
+    bar->addStretch(1);
+    m_lineBar->setVisible(false);
+    layout->addWidget(m_lineBar);
+}
+
+QList<std::pair<QString, QStringList>> FileDiffView::sectionsOf(const GitFileDiff &diff)
+{
+    QList<std::pair<QString, QStringList>> sections;
+    m_sectionKeys.clear();
+    m_sectionTexts.clear();
+    auto addSection = [&](const QString &key, const QString &text) {
+        m_sectionKeys.append(key);
+        m_sectionTexts.append(text);
+        sections.append({uiText(key), splitDiffLines(text)});
+    };
+    if (diff.untracked) {
+        addSection(QStringLiteral("newFile"), diff.unstagedDiff);
+    } else {
+        if (!diff.stagedDiff.trimmed().isEmpty())
+            addSection(QStringLiteral("alreadyStaged"), diff.stagedDiff);
+        if (!diff.unstagedDiff.trimmed().isEmpty())
+            addSection(QStringLiteral("uncommittedChanges"), diff.unstagedDiff);
+    }
+    return sections;
 }
 
 void FileDiffView::setTitleVisible(bool visible)
 {
     m_title->setVisible(visible);
+}
+
+void FileDiffView::setDiff(const GitFileDiff &diff)
+{
+    const QList<std::pair<QString, QStringList>> sections = sectionsOf(diff);
+    auto *bodyLayout = static_cast<QVBoxLayout *>(m_body->layout());
+    if (!m_lines) {
+        m_lines = new DiffLinesView(m_body);
+        m_lines->setObjectName(QStringLiteral("file-diff-lines"));
+        m_lines->setAccessibleName(m_title->text());
+        m_lines->viewport()->setAutoFillBackground(false);
+        bodyLayout->addWidget(m_lines);
+        connect(
+            m_lines->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateLineButtons(); });
+    }
+    if (!m_empty) {
+        m_empty = new QLabel(uiText(QStringLiteral("noChangesFoundForThisFile")), m_body);
+        m_empty->setObjectName(QStringLiteral("file-diff-empty"));
+        m_empty->setAlignment(Qt::AlignCenter);
+        m_empty->setWordWrap(true);
+        bodyLayout->addWidget(m_empty);
+    }
+    m_lines->diffModel()->setSections(sections);
+    m_lines->setVisible(!sections.isEmpty());
+    m_empty->setVisible(sections.isEmpty());
+    updateLineButtons();
+}
+
+void FileDiffView::setLineActions(GitChange change, LineApplier apply)
+{
+    m_change = std::move(change);
+    m_apply = std::move(apply);
+    m_lineBar->setVisible(bool(m_apply));
+    if (m_lines)
+        connect(
+            m_lines->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateLineButtons(); },
+            Qt::UniqueConnection);
+    updateLineButtons();
+}
+
+QPushButton *FileDiffView::lineButton(linestaging::Action action) const
+{
+    return m_lineButtons.value(static_cast<int>(action));
+}
+
+FileDiffView::ChosenLines FileDiffView::chosenLines() const
+{
+    ChosenLines chosen;
+    if (!m_lines || !m_lines->isVisible())
+        return chosen;
+    QModelIndexList rows = m_lines->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QList<linestaging::TextRow> textRows;
+    linestaging::FileDiff parsed;
+    for (const QModelIndex &row : rows) {
+        const int section = row.data(DiffLinesModel::SectionRole).toInt();
+        if (section < 0 || section >= m_sectionTexts.size())
+            continue;
+        if (chosen.section < 0) {
+            // Lines are chosen in one section: the first one chosen.
+            chosen.section = section;
+            const QByteArray text = m_sectionTexts[section].toUtf8();
+            textRows = linestaging::textRows(text);
+            parsed = linestaging::parseFileDiff(text);
+            if (!parsed.lineWise())
+                return chosen;
+        }
+        if (section != chosen.section)
+            continue;
+        const linestaging::TextRow place = textRows.value(row.data(DiffLinesModel::LineIndexRole).toInt());
+        if (place.hunk >= 0) {
+            for (const int line : parsed.hunkLines(place.hunk))
+                chosen.lines.insert(line);
+        } else if (place.line >= 0) {
+            chosen.lines.insert(place.line);
+        }
+    }
+    return chosen;
+}
+
+void FileDiffView::updateLineButtons()
+{
+    if (!m_apply)
+        return;
+    const ChosenLines chosen = chosenLines();
+    const bool any = !chosen.lines.isEmpty() && !m_applying;
+    const bool staged = chosen.section >= 0 && m_sectionKeys.value(chosen.section) == QLatin1String("alreadyStaged");
+    m_lineButtons[0]->setEnabled(any && !staged);
+    m_lineButtons[1]->setEnabled(any && staged);
+    m_lineButtons[2]->setEnabled(any && !staged);
+}
+
+QCoro::Task<void> FileDiffView::applyChosen(linestaging::Action action)
+{
+    QPointer<FileDiffView> self(this);
+    const ChosenLines chosen = chosenLines();
+    if (!m_apply || m_applying || chosen.lines.isEmpty())
+        co_return;
+    linestaging::Selection selection;
+    selection.change = m_change;
+    selection.action = action;
+    selection.shownDiff = m_sectionTexts.value(chosen.section);
+    selection.lines = chosen.lines;
+    m_applying = true;
+    updateLineButtons();
+    const LineApplier apply = m_apply;
+    const std::optional<linestaging::FileDiffState> fresh = co_await apply(std::move(selection));
+    if (!self)
+        co_return;
+    m_applying = false;
+    if (fresh) {
+        m_change = fresh->change;
+        setDiff(fresh->diff);
+    }
+    updateLineButtons();
+    if (m_lines && m_lines->isVisible())
+        m_lines->setFocus();
 }
 
 FileDiffDialog::FileDiffDialog(const QString &path, const GitFileDiff &diff, QWidget *parent)

@@ -5,6 +5,7 @@
 // line, the file diff (staged and unstaged parts of one file), the patch view
 // with its preview limit, and the dialog that loads a patch.
 
+#include "core/git/line_staging.h"
 #include "core/git/records.h"
 #include "ui/common/keyboard_dialog.h"
 
@@ -23,6 +24,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QStackedLayout;
 
 namespace corvane {
@@ -66,6 +68,8 @@ public:
         LineTextRole, // the line exactly as in the diff
         IsSectionTitleRole,
         SectionEdgeRole, // bit 1: first line of a box, bit 2: last
+        SectionRole, // the number of the section a line is in; -1 without sections
+        LineIndexRole, // the line's number in its block
     };
 
     explicit DiffLinesModel(QObject *parent = nullptr);
@@ -86,6 +90,7 @@ private:
         int index = 0; // line number in its block, or section number
         bool title = false;
         int edge = 0;
+        int section = -1;
     };
     QList<Row> m_rows;
 };
@@ -135,8 +140,16 @@ private:
 
 // ---- file diff -------------------------------------------------------------------
 
+// Applies lines chosen in a file's diff; gives the file's change and diff
+// afterwards, or nothing when the lines were not applied.
+using LineApplier = std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)>;
+
 // The diff of one working-tree file: "New file" for an untracked file,
 // otherwise "Already staged" and "Uncommitted changes" when not blank.
+// With line actions, lines and hunks chosen in it (click, Shift+click,
+// drag, Shift+arrows; a hunk's header chooses the whole hunk) are staged,
+// unstaged or discarded: the staged section's lines can be unstaged, the
+// others staged or discarded.
 class FileDiffView : public QWidget {
     Q_OBJECT
 
@@ -151,11 +164,35 @@ public:
     QLabel *emptyLabel() const { return m_empty; }
     void setTitleVisible(bool visible);
 
+    // Shows the Stage, Unstage and Discard buttons for `change`.
+    void setLineActions(GitChange change, LineApplier apply);
+    // Shows `diff` in place of the one shown.
+    void setDiff(const GitFileDiff &diff);
+    QPushButton *lineButton(linestaging::Action action) const;
+
+    // The section the chosen lines are in and their numbers there.
+    struct ChosenLines {
+        int section = -1;
+        QSet<int> lines;
+    };
+    ChosenLines chosenLines() const;
+
 private:
+    QList<std::pair<QString, QStringList>> sectionsOf(const GitFileDiff &diff);
+    void updateLineButtons();
+    QCoro::Task<void> applyChosen(linestaging::Action action);
+
     QStringList m_sectionKeys;
+    QStringList m_sectionTexts;
     QLabel *m_title = nullptr;
+    QWidget *m_body = nullptr;
     DiffLinesView *m_lines = nullptr;
     QLabel *m_empty = nullptr;
+    QWidget *m_lineBar = nullptr;
+    QList<QPushButton *> m_lineButtons; // stage, unstage, discard
+    GitChange m_change;
+    LineApplier m_apply;
+    bool m_applying = false;
 };
 
 class FileDiffDialog : public KeyboardDialog {
