@@ -131,7 +131,7 @@ AdaptiveScaffold::AdaptiveScaffold(Sidebar *sidebar, QWidget *body, QWidget *par
     bar->setContentsMargins(8, 4, 8, 4);
     m_menuButton = new QToolButton(m_topBar);
     m_menuButton->setObjectName(QStringLiteral("open-navigation"));
-    m_menuButton->setIcon(materialIcon(QStringLiteral("menu")));
+    setButtonGlyph(m_menuButton, QStringLiteral("menu"));
     m_menuButton->setIconSize(QSize(24, 24));
     connect(m_menuButton, &QToolButton::clicked, this, [this] { openDrawer(); });
     bar->addWidget(m_menuButton);

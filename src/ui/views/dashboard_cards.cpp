@@ -60,7 +60,7 @@ QPushButton *makeButton(QWidget *parent, const QString &objectName, const char *
     button->setObjectName(objectName);
     setButtonVariant(button, variant);
     if (!icon.isEmpty())
-        button->setIcon(materialIcon(icon));
+        setButtonGlyph(button, icon);
     return button;
 }
 
@@ -252,7 +252,7 @@ OperationBanner::OperationBanner(const QString &objectName, QWidget *parent)
 
 // ---------------------------------------------------------------------------
 
-SummaryRow::Tile SummaryRow::makeTile(const QString &objectName)
+SummaryRow::Tile SummaryRow::makeTile(const QString &objectName, bool userData)
 {
     Tile tile;
     tile.card = new QFrame(m_tiles);
@@ -261,7 +261,12 @@ SummaryRow::Tile SummaryRow::makeTile(const QString &objectName)
     tile.icon = new QLabel(tile.card);
     tile.title = new QLabel(tile.card);
     setTextRole(tile.title, "caption");
-    tile.value = new ElidedLabel(tile.card);
+    if (userData) {
+        tile.value = new ElidedLabel(tile.card);
+    } else {
+        tile.value = new QLabel(tile.card);
+        tile.value->setWordWrap(true);
+    }
     tile.value->setObjectName(objectName + QStringLiteral("-value"));
     tile.value->setFont(fontWith(font(), 15, QFont::DemiBold));
     auto *row = new QHBoxLayout(tile.card);
@@ -284,9 +289,9 @@ SummaryRow::SummaryRow(QWidget *parent)
 {
     setObjectName(QStringLiteral("summary-row"));
     m_tiles->boxLayout()->setSpacing(16);
-    m_branch = makeTile(QStringLiteral("summary-branch"));
-    m_workingTree = makeTile(QStringLiteral("summary-working-tree"));
-    m_sync = makeTile(QStringLiteral("summary-sync"));
+    m_branch = makeTile(QStringLiteral("summary-branch"), true);
+    m_workingTree = makeTile(QStringLiteral("summary-working-tree"), false);
+    m_sync = makeTile(QStringLiteral("summary-sync"), false);
 
     auto *left = new QWidget(m_buttons);
     auto *leftRow = new QHBoxLayout(left);
@@ -338,6 +343,7 @@ void SummaryRow::setInputs(const DashboardInputs &inputs)
     }
     setTextIfChanged(m_branch.title, uiText(QStringLiteral("currentBranch")));
     setTextIfChanged(m_branch.value, snapshot.currentBranch);
+    m_branch.value->setToolTip(snapshot.currentBranch);
     setTextIfChanged(m_workingTree.title, uiText(QStringLiteral("workingTree")));
     setTextIfChanged(m_workingTree.value,
         snapshot.clean ? uiText(QStringLiteral("clean"))
@@ -417,7 +423,7 @@ ChangesCard::ChangesCard(QWidget *parent)
     m_amend->setObjectName(QStringLiteral("amend-commit"));
     m_commit->setObjectName(QStringLiteral("create-commit"));
     setButtonVariant(m_commit, "filled");
-    m_commit->setIcon(materialIcon(QStringLiteral("check")));
+    setButtonGlyph(m_commit, QStringLiteral("check"));
 
     auto *details = new QVBoxLayout(m_details);
     details->setContentsMargins(0, 0, 0, 0);
@@ -733,7 +739,7 @@ void BranchesCard::styleChips()
             chip.box->setColors(neutralFill(), neutralBorder());
             chip.label->setIcon(materialIcon(QStringLiteral("call_split")));
         }
-        chip.remove->setIcon(materialIcon(QStringLiteral("close")));
+        setButtonGlyph(chip.remove, QStringLiteral("close"));
     }
     for (TintedBox *box : std::as_const(m_remoteChips)) {
         box->setColors(neutralFill(), neutralBorder());

@@ -123,9 +123,11 @@ private:
         QFrame *card;
         QLabel *icon;
         QLabel *title;
-        ElidedLabel *value;
+        QLabel *value;
     };
-    Tile makeTile(const QString &objectName);
+    // `userData`: the value is a name from the repository, cut to fit with
+    // the whole of it in a tooltip; Corvane's own words wrap instead.
+    Tile makeTile(const QString &objectName, bool userData);
 
     DashboardInputs m_inputs;
     AdaptiveBox *m_tiles;

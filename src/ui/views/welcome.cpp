@@ -70,15 +70,15 @@ Welcome::Welcome(QWidget *parent)
     setTextRole(m_cardText, "caption");
     m_choose = new QPushButton(card);
     m_choose->setObjectName(QStringLiteral("choose-repository-folder"));
-    m_choose->setIcon(materialIcon(QStringLiteral("folder_open")));
+    setButtonGlyph(m_choose, QStringLiteral("folder_open"));
     setButtonVariant(m_choose, "filled");
     m_clone = new QPushButton(card);
     m_clone->setObjectName(QStringLiteral("clone-from-url"));
-    m_clone->setIcon(materialIcon(QStringLiteral("download")));
+    setButtonGlyph(m_clone, QStringLiteral("download"));
     setButtonVariant(m_clone, "outlined");
     m_create = new QPushButton(card);
     m_create->setObjectName(QStringLiteral("create-repository"));
-    m_create->setIcon(materialIcon(QStringLiteral("create_new_folder")));
+    setButtonGlyph(m_create, QStringLiteral("create_new_folder"));
     setButtonVariant(m_create, "text");
     cardColumn->addWidget(m_cardTitle);
     cardColumn->addWidget(m_cardText);

@@ -318,7 +318,7 @@ TEST(TilingShortcuts, ToolLabels)
     TilingShortcuts shortcuts;
     EXPECT_EQ(shortcuts.toolLabel("diff"), QStringLiteral("Right Alt + D"));
     shortcuts.toolModifier = physical::ControlLeft;
-    EXPECT_EQ(shortcuts.toolLabel("diff"), QStringLiteral("Key 458976 + D"));
+    EXPECT_EQ(shortcuts.toolLabel("diff"), QStringLiteral("Left Ctrl + D"));
     shortcuts.toolModifier = physical::AltLeft;
     EXPECT_EQ(shortcuts.toolLabel("close"), QStringLiteral("Left Alt + W"));
     shortcuts.toolOverrides["diff"] = chord(logical::function(5), "");
@@ -389,10 +389,33 @@ TEST(TilingShortcuts, ConflictQueries)
 
 TEST(TilingShortcuts, ToolKeys)
 {
-    EXPECT_EQ(TilingToolKeys::keyLabel(physical::AltRight), QStringLiteral("Right Alt"));
-    EXPECT_EQ(TilingToolKeys::keyLabel(physical::AltLeft), QStringLiteral("Left Alt"));
-    EXPECT_EQ(TilingToolKeys::keyLabel(physical::MetaRight), QStringLiteral("Key 458983"));
     EXPECT_EQ(TilingToolKeys::toolModifiers().size(), 30);
+    // Every key a user may pick as the prefix is named as people say it, in
+    // the language of the dialog; a raw usage number means nothing to them.
+    const struct {
+        keys::PhysicalKey key;
+        const char *russian;
+        const char *ukrainian;
+        const char *english;
+    } names[] = {
+        {physical::AltRight, "Правый Alt", "Правий Alt", "Right Alt"},
+        {physical::AltLeft, "Левый Alt", "Лівий Alt", "Left Alt"},
+        {physical::ControlLeft, "Левый Ctrl", "Лівий Ctrl", "Left Ctrl"},
+        {physical::MetaRight, "Правый Meta", "Правий Meta", "Right Meta"},
+        {physical::PrintScreen, "Print Screen", "Print Screen", "Print Screen"},
+        {physical::CapsLock, "Caps Lock", "Caps Lock", "Caps Lock"},
+        {physical::function(13), "F13", "F13", "F13"},
+        {physical::function(24), "F24", "F24", "F24"},
+        {physical::numpadDigit(0), "Num 0", "Num 0", "Num 0"},
+        {physical::numpadDigit(9), "Num 9", "Num 9", "Num 9"},
+    };
+    for (const auto &row : names) {
+        EXPECT_EQ(TilingToolKeys::keyName(row.key, Language::Russian), QString::fromUtf8(row.russian));
+        EXPECT_EQ(TilingToolKeys::keyName(row.key, Language::Ukrainian), QString::fromUtf8(row.ukrainian));
+        EXPECT_EQ(TilingToolKeys::keyName(row.key, Language::English), QString::fromUtf8(row.english));
+    }
+    for (const keys::PhysicalKey key : TilingToolKeys::toolModifiers())
+        EXPECT_FALSE(TilingToolKeys::keyLabel(key).startsWith(QStringLiteral("Key "))) << keys::usage(key);
     EXPECT_EQ(TilingToolKeys::numpadKeys().size(), 16);
 }
 
