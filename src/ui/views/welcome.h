@@ -12,11 +12,16 @@ class QPushButton;
 namespace corvane {
 
 class TintedBox;
+class TransferBar;
+class TransferFeed;
 
 struct WelcomeInputs {
     bool busy = false;
     QString statusMessage;
     bool statusIsError = false;
+    // A clone's progress and what its Cancel runs.
+    TransferFeed *transfer = nullptr;
+    std::function<void()> onCancelTransfer;
     std::function<void()> onPickRepository;
     std::function<void()> onClone;
     std::function<void()> onCreateRepository;
@@ -45,6 +50,7 @@ private:
     QPushButton *m_clone;
     QPushButton *m_create;
     QLabel *m_status;
+    TransferBar *m_transfer;
     QLabel *m_note;
     std::optional<bool> m_themeDark;
     std::optional<bool> m_statusWasError;
