@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(report.current >= 0);
         FUZZ_CHECK(report.percent.has_value() == report.total.has_value());
         if (report.percent)
-            FUZZ_CHECK(*report.percent >= 0 && *report.percent <= 100 && *report.total > 0
-                && report.current <= *report.total);
+            FUZZ_CHECK(
+                *report.percent >= 0 && *report.percent <= 100 && *report.total > 0 && report.current <= *report.total);
         FUZZ_CHECK(!progress::describe(report).isEmpty());
     }
     const qsizetype cut = stream.size() / 2;

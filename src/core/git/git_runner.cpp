@@ -175,6 +175,7 @@ QCoro::Task<GitResult> GitRunner::runWith(QString workingDirectory, QStringList 
     request.maxOutputBytes = options.maxOutputBytes;
     request.onStandardError = std::move(options.onStandardError);
     request.cancellation = std::move(options.cancellation);
+    request.limitIdleTimeOnly = options.limitIdleTimeOnly;
     const bool capped = options.maxOutputBytes.has_value();
     co_return resultFromOutcome(co_await runProcess(std::move(request)), timeoutMessage, options.rawOutput, capped);
 }
@@ -189,6 +190,7 @@ QCoro::Task<GitResult> GitRunner::runRemote(QString workingDirectory, QStringLis
 {
     RunOptions options;
     options.cancellation = std::move(watch.cancellation);
+    options.limitIdleTimeOnly = true;
     if (watch.onProgress) {
         // One reader per run: a line cut between two pieces belongs to it.
         auto reader = std::make_shared<ProgressReader>();

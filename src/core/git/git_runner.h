@@ -26,6 +26,8 @@ struct RunOptions {
     std::function<void(QByteArrayView)> onStandardError;
     // Stops git early; the result then says `cancelled`.
     std::shared_ptr<Cancellation> cancellation;
+    // The time limit counts from git's last output, not from its start.
+    bool limitIdleTimeOnly = false;
 };
 
 // What a caller hands a command that talks to a remote: where git's
@@ -72,7 +74,9 @@ public:
     // A command that talks to a remote, in `workingDirectory`: its progress
     // reports go to `watch` as git prints them and are left out of the
     // result's error text; `watch` may stop it. `arguments` ask for the
-    // reports themselves (--progress after the subcommand).
+    // reports themselves (--progress after the subcommand). The time limit
+    // counts from git's last output: a transfer that takes long but keeps
+    // reporting is never cut off, one that hangs silently still is.
     QCoro::Task<GitResult> runRemote(QString workingDirectory, QStringList arguments, RemoteWatch watch);
 
     // PATH entries + "/git", then the fallback; duplicates dropped.

@@ -141,7 +141,10 @@ private:
     void drainOutput()
     {
         const QByteArray chunk = m_process->readAllStandardOutput();
-        if (!chunk.isEmpty() && appendCapped(m_outcome.out, chunk, m_request.maxOutputBytes))
+        if (chunk.isEmpty())
+            return;
+        heardFrom();
+        if (appendCapped(m_outcome.out, chunk, m_request.maxOutputBytes))
             m_outcome.truncated = true;
     }
     void drainError()
@@ -149,9 +152,16 @@ private:
         const QByteArray chunk = m_process->readAllStandardError();
         if (chunk.isEmpty())
             return;
+        heardFrom();
         m_outcome.err.append(chunk);
         if (m_request.onStandardError && !m_stopping)
             m_request.onStandardError(chunk);
+    }
+
+    void heardFrom()
+    {
+        if (m_request.limitIdleTimeOnly && !m_done && !m_stopping)
+            m_limit.start(m_request.timeLimit);
     }
 
     void onFinished(int code, QProcess::ExitStatus status)

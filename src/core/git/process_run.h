@@ -39,6 +39,9 @@ struct ProcessRequest {
     QString workingDirectory; // empty: inherit
     QProcessEnvironment environment;
     std::chrono::milliseconds timeLimit {120000};
+    // The limit counts from the last output instead of the start: a long
+    // transfer that keeps reporting progress is never cut off.
+    bool limitIdleTimeOnly = false;
     std::optional<qint64> maxOutputBytes; // cap for standard output only
     // Each piece of standard error as it arrives (it is kept whole as well).
     std::function<void(QByteArrayView)> onStandardError;

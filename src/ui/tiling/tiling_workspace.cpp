@@ -1,10 +1,10 @@
 #include "ui/tiling/tiling_workspace.h"
 
 #include "core/tiling/command_table.h"
-#include "ui/common/transfer_bar.h"
 #include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 #include "ui/dialogs/flow_dialogs.h"

@@ -2,10 +2,10 @@
 
 #include "core/git/git_result.h"
 #include "core/localization/localization.h"
-#include "ui/common/transfer_bar.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/views/changes_list.h"
 

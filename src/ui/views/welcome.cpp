@@ -1,9 +1,9 @@
 #include "ui/views/welcome.h"
 
 #include "core/git/git_result.h"
-#include "ui/common/transfer_bar.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 

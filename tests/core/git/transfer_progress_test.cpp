@@ -1,10 +1,10 @@
 #include "core/git/git_service.h"
 #include "core/git/transfer_progress.h"
+#include "git_languages.h"
 #include "support/await.h"
 #include "support/large_remote.h"
 #include "support/repo_with_origin.h"
 #include "support/temp_repo.h"
-#include "git_languages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -47,8 +47,7 @@ TEST(ProgressLine, ReadsTheShapeInWhateverLanguageGitSpeaks)
         {"Receiving objects:  45% (4050/9000)", false, reportOf("Receiving objects", 45, 4050, 9000)},
         {"Receiving objects: 100% (9000/9000), 1.53 MiB | 26.58 MiB/s, done.", true,
             reportOf("Receiving objects", 100, 9000, 9000, false, "1.53 MiB", "26.58 MiB/s", true)},
-        {"remote: Counting objects:  10% (900/9000)        ", false,
-            reportOf("Counting objects", 10, 900, 9000, true)},
+        {"remote: Counting objects:  10% (900/9000)        ", false, reportOf("Counting objects", 10, 900, 9000, true)},
         {"remote: Enumerating objects: 9000, done.        ", true,
             reportOf("Enumerating objects", std::nullopt, 9000, std::nullopt, true, "", "", true)},
         {"Resolving deltas:   0% (0/2941)", false, reportOf("Resolving deltas", 0, 0, 2941)},
@@ -125,10 +124,11 @@ TEST(ProgressReader, NeverReadsTheTailOfAnOverlongLineAsAReport)
 
 TEST(ProgressLine, ErrorTextKeepsWhatGitSaidBesidesTheReports)
 {
-    const QString err = QStringLiteral("Cloning into 'copy'...\n"
-                                       "remote: Counting objects:  50% (1/2)\rremote: Counting objects: 100% (2/2), done.\n"
-                                       "Receiving objects:  50% (1/2)\r"
-                                       "fatal: the remote end hung up unexpectedly\n");
+    const QString err
+        = QStringLiteral("Cloning into 'copy'...\n"
+                         "remote: Counting objects:  50% (1/2)\rremote: Counting objects: 100% (2/2), done.\n"
+                         "Receiving objects:  50% (1/2)\r"
+                         "fatal: the remote end hung up unexpectedly\n");
     EXPECT_EQ(progress::withoutReports(err),
         QStringLiteral("Cloning into 'copy'...\nfatal: the remote end hung up unexpectedly\n"));
 }
@@ -152,9 +152,8 @@ TEST(RemoteProgress, CloneReportsIntermediatePercentagesInEveryLanguage)
         const GitResult cloned = await(service->clone(remote.url(), parent.path(), watch));
         ASSERT_TRUE(cloned.ok()) << cloned.message().toStdString();
 
-        const auto intermediate = std::find_if(reports.cbegin(), reports.cend(), [](const TransferProgress &r) {
-            return !r.remote && r.percent && *r.percent > 0 && *r.percent < 100;
-        });
+        const auto intermediate = std::find_if(reports.cbegin(), reports.cend(),
+            [](const TransferProgress &r) { return !r.remote && r.percent && *r.percent > 0 && *r.percent < 100; });
         EXPECT_NE(intermediate, reports.cend()) << "no percentage between 0 and 100 was reported";
         const auto transferred = std::find_if(reports.cbegin(), reports.cend(),
             [](const TransferProgress &r) { return !r.remote && r.last && !r.size.isEmpty(); });
