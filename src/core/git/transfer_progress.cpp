@@ -57,7 +57,7 @@ std::optional<TransferProgress> parseLine(QStringView line, bool endedByNewline)
         report.remote = true;
         body = body.mid(kRemotePrefix.size());
     }
-    const QRegularExpressionMatch match = counterShape().matchView(body);
+    const QRegularExpressionMatch match = counterShape().match(body);
     if (!match.hasMatch())
         return std::nullopt;
     report.title = match.captured(1).trimmed();

@@ -220,7 +220,7 @@ TEST(TilingShortcuts, ReadingRepairsInOrder)
                 s.tools["windowMenu"] = letter('e');
                 s.tools["errorLog"] = letter('j');
                 s.tools["notes"] = letter('k');
-                s.tools["photo"] = letter('m');
+                s.tools["photo"] = letter('s');
             }},
         {"a digit as a tool letter resets the tool scheme only",
             [&](json &stored) {
