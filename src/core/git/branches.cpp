@@ -1,5 +1,7 @@
 #include "core/git/branches.h"
 
+#include "core/localization/localization.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -137,8 +139,15 @@ QCoro::Task<GitResult> checkout(GitRunner::Ptr runner, QString repositoryPath, Q
 
 QCoro::Task<GitResult> createBranch(GitRunner::Ptr runner, QString repositoryPath, QString name)
 {
-    QStringList args {QStringLiteral("switch"), QStringLiteral("-c"), name};
-    return runNamed(std::move(runner), std::move(repositoryPath), std::move(name), std::move(args));
+    if (std::optional<GitResult> refusal = optionLikeRefusal(name))
+        co_return GitResult(*refusal);
+    // Git judges the name before anything changes; the user then reads
+    // Corvane's words instead of git's "fatal: … is not a valid branch name".
+    const QStringList check {QStringLiteral("check-ref-format"), QStringLiteral("--branch"), name};
+    if (!(co_await runner->git(repositoryPath, check)).ok())
+        co_return GitResult::refusal(sourceText(QStringLiteral("invalidBranchName")));
+    const QStringList args {QStringLiteral("switch"), QStringLiteral("-c"), name};
+    co_return co_await runner->git(repositoryPath, args);
 }
 
 QCoro::Task<GitResult> deleteBranch(GitRunner::Ptr runner, QString repositoryPath, QString name)

@@ -158,7 +158,7 @@ QCoro::Task<InitRepositoryOutcome> initRepository(
     const QStringList branchArgs {QStringLiteral("check-ref-format"), QStringLiteral("--branch"), initialBranch};
     const GitResult branchCheck = co_await runner->git(existing, branchArgs);
     if (!branchCheck.ok())
-        co_return branchCheck;
+        co_return operationFailure(QStringLiteral("invalidBranchName"));
 
     for (const auto &[name, text] : files) {
         if (!kStarterFileNames.contains(name))

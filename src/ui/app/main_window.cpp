@@ -397,13 +397,16 @@ void MainWindow::updateErrorBadge()
     const Theme &theme = Theme::current();
     const QColor foreground = theme.color(theme.scheme.onErrorContainer);
     m_errorBadge->setIcon(materialIcon(QStringLiteral("error"), foreground));
-    m_errorBadge->setStyleSheet(
-        QStringLiteral("QToolButton#open-error-log { background: %1; color: %2; border-radius: 18px;"
-                       " padding: 6px 12px; font-weight: 600; }")
-            .arg(cssColor(theme.color(theme.scheme.errorContainer)), cssColor(foreground)));
+    const QString style = QStringLiteral("QToolButton#open-error-log { background: %1; color: %2; border-radius: %3px;"
+                                         " padding: 6px 12px; font-weight: 600; }")
+                              .arg(cssColor(theme.color(theme.scheme.errorContainer)), cssColor(foreground));
     // The number of errors added since the log was last opened.
     const QString unseen = s->errorCount() > 0 ? QString::number(s->errorCount()) : QString();
     m_errorBadge->setText(unseen);
+    // A pill: the radius is half the badge's own height. A radius larger than
+    // that makes Qt's style sheet drop the rounding and paint a square block.
+    m_errorBadge->setStyleSheet(style.arg(0));
+    m_errorBadge->setStyleSheet(style.arg(m_errorBadge->sizeHint().height() / 2));
     const QString title = uiText(QStringLiteral("errorLog"));
     setIconButtonLabel(m_errorBadge, title);
     m_errorBadge->setAccessibleDescription(

@@ -10,4 +10,9 @@ namespace corvane {
 // with QString::arg.
 QString uiText(const QString &keyOrSource);
 
+// A stash's description as git writes it ("On main: message", "WIP on main:
+// 1a2b3c4 subject", the same in every language) in the interface's words;
+// anything else stays as git gave it.
+QString stashTitle(const QString &description);
+
 } // namespace corvane

@@ -190,6 +190,15 @@ void setIconButtonLabel(QAbstractButton *button, const QString &tooltip)
         button->setAccessibleName(tooltip);
 }
 
+void retireLater(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setObjectName(QString());
+    widget->deleteLater();
+}
+
 void setTextIfChanged(QLabel *label, const QString &text)
 {
     if (label->text() != text)

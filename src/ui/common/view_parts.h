@@ -128,6 +128,11 @@ void setActionState(QAbstractButton *button, bool wired, bool allowed);
 void setButtonLabel(QAbstractButton *button, const QString &text);
 void setIconButtonLabel(QAbstractButton *button, const QString &tooltip);
 
+// Removes a widget that may be sending the very signal being handled (a
+// clicked chip or tile rebuilding its own row): hidden and nameless at once,
+// deleted once control is back in the event loop.
+void retireLater(QWidget *widget);
+
 // Only changes the text when it differs (avoids needless relayouts).
 void setTextIfChanged(QLabel *label, const QString &text);
 

@@ -301,9 +301,10 @@ QWidget *ConflictResolverView::buildColumn()
     return column;
 }
 
-ConflictResolverView::VersionPanel *ConflictResolverView::buildVersionPanel(const QString &title, const QString &key)
+std::unique_ptr<ConflictResolverView::VersionPanel> ConflictResolverView::buildVersionPanel(
+    const QString &title, const QString &key)
 {
-    auto *panel = new VersionPanel;
+    auto panel = std::make_unique<VersionPanel>();
     auto *frame = new TintedBox(nullptr, 12);
     frame->setObjectName(QStringLiteral("conflict-%1-panel").arg(key));
     m_frames.append(frame);

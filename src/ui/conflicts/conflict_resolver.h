@@ -104,7 +104,7 @@ private:
     void acceptBlock(int side);
 
     QWidget *buildColumn();
-    VersionPanel *buildVersionPanel(const QString &title, const QString &key);
+    std::unique_ptr<VersionPanel> buildVersionPanel(const QString &title, const QString &key);
     QWidget *buildResultPanel();
     void fillVersions();
     void fillVersion(VersionPanel &panel, const std::optional<conflicts::ConflictVersion> &version);
@@ -135,8 +135,8 @@ private:
     QWidget *m_panelArea = nullptr;
     QWidget *m_panelRow = nullptr;
     QTabWidget *m_tabs = nullptr;
-    VersionPanel *m_current = nullptr;
-    VersionPanel *m_incoming = nullptr;
+    std::unique_ptr<VersionPanel> m_current;
+    std::unique_ptr<VersionPanel> m_incoming;
     QWidget *m_resultPanel = nullptr;
     QList<TintedBox *> m_frames;
     QLabel *m_blockLabel = nullptr;

@@ -42,10 +42,10 @@ KeyboardHelpDialog::KeyboardHelpDialog(std::optional<TilingShortcuts> workspace,
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(10);
     const std::pair<const char *, const char *> rows[] = {
-        {"Ctrl / ⌘ + O", "openRepositoryShortcut"},
-        {"Ctrl / ⌘ + R", "refreshRepositoryShortcut"},
-        {"Ctrl / ⌘ + M", "focusCommitShortcut"},
-        {"Ctrl / ⌘ + Enter", "createCommit"},
+        {"Ctrl + O", "openRepositoryShortcut"},
+        {"Ctrl + R", "refreshRepositoryShortcut"},
+        {"Ctrl + M", "focusCommitShortcut"},
+        {"Ctrl + Enter", "createCommit"},
     };
     int row = 0;
     for (const auto &[keys, description] : rows) {

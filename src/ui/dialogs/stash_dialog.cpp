@@ -243,7 +243,7 @@ QCoro::Task<void> StashView::act(Action action, GitStash stash)
         }
         const std::shared_ptr<GitService> git = m_options.git;
         const QString repositoryPath = m_options.repositoryPath;
-        showPatchDialog(window(), stash.description,
+        showPatchDialog(window(), stashTitle(stash.description),
             [git, repositoryPath, stash] { return git->stashDiff(repositoryPath, stash); });
         co_return;
     }
@@ -254,7 +254,7 @@ QCoro::Task<void> StashView::act(Action action, GitStash stash)
         const QString title = drop ? QStringLiteral("dropStash") : QStringLiteral("popStash");
         const QString warning = drop ? QStringLiteral("dropStashWarning") : QStringLiteral("popStashWarning");
         const QString confirm = drop ? QStringLiteral("delete") : QStringLiteral("popStash");
-        const QString detail = stash.selector + QStringLiteral(" · ") + stash.description;
+        const QString detail = stash.selector + QStringLiteral(" · ") + stashTitle(stash.description);
         const bool confirmed
             = co_await confirmFeatureAction(QPointer<QWidget>(window()), title, warning, confirm, detail);
         if (!self || !confirmed)
@@ -286,7 +286,7 @@ QWidget *StashView::entryCard(const GitStash &stash)
     markCard(card);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 12, 16, 12);
-    auto *title = wrappedLabel(stash.selector + QStringLiteral(" · ") + stash.description, card);
+    auto *title = wrappedLabel(stash.selector + QStringLiteral(" · ") + stashTitle(stash.description), card);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);

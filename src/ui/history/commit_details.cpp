@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -28,17 +29,37 @@ QWidget *centredSpinner(const char *objectName)
     return holder;
 }
 
-// "2024-05-01 14:03:09.000" in local time: date, then time with milliseconds.
+// "2024-05-01 14:03:09" in local time. Git keeps commit times to the
+// second, so milliseconds would only ever read ".000".
 QString localDateTime(const std::optional<QDateTime> &date)
 {
     if (!date || !date->isValid())
         return {};
-    return date->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return date->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The word for git's one-letter status of a file in a commit; an unknown
+// letter stays as git gave it.
+QString fileStatusWord(const QString &status)
+{
+    static const std::pair<QChar, const char *> words[] = {
+        {QLatin1Char('A'), "fileStatusAdded"},
+        {QLatin1Char('C'), "fileStatusCopied"},
+        {QLatin1Char('D'), "fileStatusDeleted"},
+        {QLatin1Char('M'), "fileStatusModified"},
+        {QLatin1Char('R'), "fileStatusRenamed"},
+        {QLatin1Char('T'), "fileStatusTypeChanged"},
+    };
+    if (!status.isEmpty())
+        for (const auto &[letter, key] : words)
+            if (status.front() == letter)
+                return uiText(QLatin1String(key));
+    return status;
 }
 
 QString fileEntry(const GitCommitFile &file)
 {
-    QString entry = file.status + QStringLiteral(" · ");
+    QString entry = fileStatusWord(file.status) + QStringLiteral(" · ");
     if (file.oldPath)
         entry += *file.oldPath + QStringLiteral(" → ");
     return entry + file.path;

@@ -57,11 +57,13 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     layout->addLayout(header);
 
     if (!m_options.rewritingAllowed) {
-        auto *warning = new QLabel(uiText(QStringLiteral("commitOrDiscardYourUncommittedChangesFirst")), this);
+        // Nothing has failed: a calm note of why revert and reset are off,
+        // not an error before the user did anything.
+        auto *warning = new QLabel(uiText(QStringLiteral("historyRewriteOff")), this);
         warning->setObjectName(QStringLiteral("history-rewrite-warning"));
         warning->setWordWrap(true);
         warning->setFont(fontWith(warning->font(), 12, QFont::Normal));
-        setTextRole(warning, "error");
+        setTextRole(warning, "caption");
         layout->addWidget(warning);
     }
 
@@ -86,11 +88,13 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     revert.text = uiText(QStringLiteral("revertCommit"));
     revert.action = m_options.onRevert;
     revert.enabled = m_options.rewritingAllowed;
+    revert.disabledReason = uiText(QStringLiteral("historyRewriteOff"));
     CommitMenuEntry reset;
     reset.objectName = QStringLiteral("history-reset");
     reset.text = uiText(QStringLiteral("resetToThisCommit"));
     reset.action = m_options.onReset;
     reset.enabled = m_options.rewritingAllowed;
+    reset.disabledReason = revert.disabledReason;
     reset.separatorBefore = true;
     reset.warningIcon = QStringLiteral("restore");
     m_list->setMenuEntries({revert, reset});

@@ -596,6 +596,17 @@ void CommitHistoryList::openMenu(int row)
         action->setEnabled(entry.enabled);
         connect(action, &QAction::triggered, this, [run = entry.action, chosen] { invoke(run, chosen); });
     }
+    // Why entries are off, once, next to them rather than a silent grey.
+    QStringList reasons;
+    for (const CommitMenuEntry &entry : std::as_const(m_menuEntries))
+        if (!entry.enabled && !entry.disabledReason.isEmpty() && !reasons.contains(entry.disabledReason))
+            reasons.append(entry.disabledReason);
+    for (const QString &reason : std::as_const(reasons)) {
+        m_menu->addSeparator();
+        QAction *note = m_menu->addAction(materialIcon(QStringLiteral("info")), reason);
+        note->setObjectName(QStringLiteral("history-menu-reason"));
+        note->setEnabled(false);
+    }
     // popup(), not exec(): no event loop of its own while the list may change.
     QToolButton *anchor = m_actions->menuButton();
     const QPoint below = anchor->isVisible() ? anchor->mapToGlobal(QPoint(0, anchor->height()))

@@ -70,6 +70,8 @@ struct CommitMenuEntry {
     QString text; // as shown
     CommitAction action;
     bool enabled = true;
+    // Said at the end of the menu while the entry is off.
+    QString disabledReason;
     bool separatorBefore = false;
     // An entry that throws work away: this icon, in the error colour.
     QString warningIcon;

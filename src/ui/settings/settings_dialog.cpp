@@ -101,7 +101,7 @@ QString navigationTitle(const QString &name, Language language)
 QString windowActionTitle(const QString &name, Language language)
 {
     if (name == QLatin1String("duplicate"))
-        return AppLanguage::localize(QStringLiteral("shortcutDuplicateWindow"), language);
+        return AppLanguage::localize(QStringLiteral("openAnotherWindow"), language);
     if (name == QLatin1String("newGroup"))
         return AppLanguage::localize(QStringLiteral("shortcutMoveToNewGroup"), language);
     if (name == QLatin1String("maximize"))
@@ -410,7 +410,8 @@ void SettingsDialog::rebuildSwatches()
     QLayout *flow = m_swatchRow->layout();
     while (QLayoutItem *item = flow->takeAt(0))
         delete item;
-    qDeleteAll(m_swatches);
+    for (QWidget *swatch : std::as_const(m_swatches))
+        retireLater(swatch);
     m_swatches.clear();
     flow->addWidget(m_followTheme);
     for (const std::uint32_t colour : std::as_const(colours)) {

@@ -5,6 +5,7 @@
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +98,28 @@ ErrorToast::ErrorToast(QWidget *host, QString message, std::function<void()> ope
         deleteLater();
     });
     host->installEventFilter(this);
+
+    // Navigating to another window means the user has moved on; the
+    // notification then goes once it has been up for its duration instead of
+    // covering windows for minutes.
+    m_shown.start();
+    m_leaveTimer.setSingleShot(true);
+    connect(&m_leaveTimer, &QTimer::timeout, this, &ErrorToast::leave);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+}
+
+void ErrorToast::focusMoved(QWidget *now)
+{
+    if (isHidden() || m_leaveTimer.isActive() || (now && isAncestorOf(now)))
+        return;
+    const auto left = m_duration - std::chrono::milliseconds(m_shown.elapsed());
+    m_leaveTimer.start(std::max(std::chrono::milliseconds(0), left));
+}
+
+void ErrorToast::leave()
+{
+    hide();
+    deleteLater();
 }
 
 QString ErrorToast::shownText() const

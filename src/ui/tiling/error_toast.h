@@ -3,12 +3,16 @@
 // The notification that announces a new error in tiling mode, where the
 // status line is not on screen: the message and a button that opens the
 // error log. It stays until the user dismisses it, uses its button, or the
-// next one replaces it.
+// next one replaces it, or until the user moves on: once keyboard focus has
+// left for another widget, it goes when its duration has passed.
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
@@ -21,7 +25,8 @@ class ErrorToast : public QFrame {
     Q_OBJECT
 
 public:
-    // Nominally shown for five seconds; it is kept until dismissed.
+    // Shown for at least five seconds; kept longer while the user stays where
+    // the error found them.
     static constexpr int kDurationMs = 5000;
     static constexpr int kMaxLines = 3;
 
@@ -37,6 +42,8 @@ public:
     QString shownText() const;
     QPushButton *action() const { return m_action; }
     QToolButton *closeButton() const { return m_close; }
+    // How long it stays at least once the user has moved on (tests shorten it).
+    void setDuration(std::chrono::milliseconds duration) { m_duration = duration; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,11 +51,16 @@ protected:
 private:
     ErrorToast(QWidget *host, QString message, std::function<void()> openLog);
     void place();
+    void focusMoved(QWidget *now);
+    void leave();
 
     QString m_message;
     QLabel *m_text;
     QPushButton *m_action;
     QToolButton *m_close;
+    std::chrono::milliseconds m_duration {kDurationMs};
+    QElapsedTimer m_shown;
+    QTimer m_leaveTimer;
 };
 
 } // namespace corvane

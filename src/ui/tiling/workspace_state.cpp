@@ -719,7 +719,7 @@ void TilingWorkspaceState::showStash(const GitStash &stash)
     pane->selectedChange.reset();
     pane->diffFuture.reset();
     pane->selectedStash = stash;
-    pane->stashTitle = stash.description;
+    pane->stashTitle = stashTitle(stash.description);
     pane->stashPatchFuture.reset();
     startStashPatch(id);
     notifyPane(id);

@@ -23,7 +23,12 @@ namespace {
 
 QString statusText(const GitChange &change)
 {
-    return change.conflicted() ? uiText(QStringLiteral("conflict")) : change.status.trimmed();
+    if (change.conflicted())
+        return uiText(QStringLiteral("conflict"));
+    // Git marks a file it does not track with "??"; say what it means.
+    if (change.untracked())
+        return uiText(QStringLiteral("untrackedBadge"));
+    return change.status.trimmed();
 }
 
 QString rowLabel(const GitChange &change)
@@ -248,7 +253,9 @@ ChangesList::ChangesList(QWidget *parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Only a list taller than its 420 px scrolls; one that fits shows no
+    // empty track beside it.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);

@@ -585,7 +585,7 @@ BranchesCard::BranchesCard(QWidget *parent)
 void BranchesCard::rebuildBranchChips(const QList<GitBranch> &local)
 {
     for (const Chip &chip : std::as_const(m_chips))
-        delete chip.box;
+        retireLater(chip.box);
     m_chips.clear();
     for (const GitBranch &branch : local) {
         Chip chip;
@@ -630,7 +630,8 @@ void BranchesCard::rebuildBranchChips(const QList<GitBranch> &local)
 
 void BranchesCard::rebuildRemoteChips(const QStringList &remotes)
 {
-    qDeleteAll(m_remoteChips);
+    for (QWidget *chip : std::as_const(m_remoteChips))
+        retireLater(chip);
     m_remoteChips.clear();
     m_remotes = remotes;
     for (int i = 0; i < remotes.size(); ++i) {
@@ -745,7 +746,8 @@ TagsCard::TagsCard(QWidget *parent)
 
 void TagsCard::rebuildChips(const QList<GitTag> &shown)
 {
-    qDeleteAll(m_chips);
+    for (QWidget *chip : std::as_const(m_chips))
+        retireLater(chip);
     m_chips.clear();
     m_shown = shown;
     for (const GitTag &tag : shown) {

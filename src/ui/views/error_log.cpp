@@ -104,7 +104,8 @@ ErrorLogDialog::ErrorLogDialog(const QList<RecentError> &entries, QWidget *paren
     : KeyboardDialog(parent)
 {
     setObjectName(QStringLiteral("recent-error-dialog"));
-    setTitle(uiText(QStringLiteral("last5Errors")));
+    // "Last 5 errors" only while there are five; fewer would make it a count that lies.
+    setTitle(uiText(entries.size() >= 5 ? QStringLiteral("last5Errors") : QStringLiteral("recentErrors")));
     QWidget *content = nullptr;
     if (entries.isEmpty()) {
         auto *empty = new QLabel(uiText(QStringLiteral("noErrorsYet")));

@@ -58,6 +58,20 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
+// One reference of git's decoration in the interface's words: "HEAD -> main"
+// is the current branch, "tag: v1" a tag (git spells both the same in every
+// language, and neither can be part of a reference's name).
+QString referenceLabel(const QString &piece)
+{
+    static const QLatin1String current("HEAD -> ");
+    static const QLatin1String tag("tag: ");
+    if (piece.startsWith(current))
+        return uiText(QStringLiteral("graphCurrentBranch")).arg(piece.mid(current.size()));
+    if (piece.startsWith(tag))
+        return uiText(QStringLiteral("graphTag")).arg(piece.mid(tag.size()));
+    return piece;
+}
+
 // The text of git's decoration "(HEAD -> main, origin/main, tag: v1)" as one
 // label per reference, in git's order.
 QStringList referenceLabels(const QString &refs)
@@ -68,7 +82,7 @@ QStringList referenceLabels(const QString &refs)
     for (const QString &piece : bare.split(QLatin1Char(','))) {
         const QString label = piece.trimmed();
         if (!label.isEmpty())
-            labels.append(label);
+            labels.append(referenceLabel(label));
     }
     return labels;
 }

@@ -335,7 +335,7 @@ void Sidebar::runTile(std::function<void()> action)
 void Sidebar::rebuildRecent(const QStringList &paths)
 {
     for (const RecentTile &recent : std::as_const(m_recent))
-        delete recent.tile;
+        retireLater(recent.tile);
     m_recent.clear();
     m_recentPaths = paths;
     for (int i = 0; i < paths.size(); ++i) {

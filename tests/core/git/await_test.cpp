@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 
+#include <QTest>
+#include <QTimer>
+
 #include <qcorotimer.h>
 
 #include <gtest/gtest-spi.h>
@@ -15,9 +18,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QCoro::Task<int> neverFinishes()
+bool g_hangReleased = false;
+
+// Hangs until `release` fires (it runs for a day unless restarted), so the
+// test can let the abandoned frame finish, and be freed, once the wait has
+// given up on it.
+QCoro::Task<int> hangsUntil(QTimer *release)
 {
-    co_await QCoro::sleepFor(24h);
+    co_await release;
+    g_hangReleased = true;
     co_return 1;
 }
 
@@ -29,10 +38,10 @@ QCoro::Task<int> finishesSoon()
 
 bool g_timeoutThrown = false;
 
-void awaitAHang()
+void awaitAHang(QTimer *release)
 {
     try {
-        corvane::test::await(neverFinishes(), 200ms);
+        corvane::test::await(hangsUntil(release), 200ms);
     } catch (const corvane::test::AwaitTimeout &) {
         g_timeoutThrown = true;
     }
@@ -44,9 +53,14 @@ TEST(Await, AHangFailsTheTestAtTheLimit)
 {
     QElapsedTimer clock;
     clock.start();
-    EXPECT_NONFATAL_FAILURE(awaitAHang(), "did not finish within 200 ms");
+    QTimer release;
+    release.setSingleShot(true);
+    release.start(24h);
+    EXPECT_NONFATAL_FAILURE(awaitAHang(&release), "did not finish within 200 ms");
     EXPECT_TRUE(g_timeoutThrown);
     EXPECT_LT(clock.elapsed(), 30000);
+    release.start(0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_hangReleased; }, 10000));
 }
 
 TEST(Await, AFinishedTaskGivesItsValue)

@@ -1,5 +1,6 @@
 #include "core/git/branches.h"
 #include "core/git/git_service.h"
+#include "core/localization/localization.h"
 #include "support/await.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
@@ -242,6 +243,19 @@ TEST(Branches, NamesThatLookLikeOptionsAreRefusedBeforeGitRuns)
     EXPECT_EQ(repo.head(), head);
     EXPECT_EQ(repo.git({"for-each-ref", "--format=%(refname)"}), "refs/heads/main\nrefs/heads/previous\n");
     EXPECT_TRUE(bare.git({"for-each-ref"}).isEmpty());
+}
+
+TEST(Branches, ANameGitRejectsIsRefusedInCorvanesWordsAndChangesNothing)
+{
+    auto service = makeService();
+    TempRepo repo;
+    repo.write("a.txt", "base\n").commit("base");
+    for (const char *name : {"a b", "a..b", "topic~1", "what?", "ends.lock", "a:b"}) {
+        SCOPED_TRACE(name);
+        expectRefusal(await(service->createBranch(repo.path(), name)), sourceText(QStringLiteral("invalidBranchName")));
+    }
+    EXPECT_EQ(currentBranch(repo), "main");
+    EXPECT_EQ(repo.git({"for-each-ref", "--format=%(refname)"}), "refs/heads/main\n");
 }
 
 TEST(Merges, ContinueMergeRefusesUntilResolvedThenCommits)

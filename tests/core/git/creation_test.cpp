@@ -87,8 +87,7 @@ TEST(InitRepository, RefusesBeforeCreatingAnything)
         std::function<bool(const QString &message)> expected;
     };
     const auto is = [](QString wanted) { return [wanted](const QString &message) { return message == wanted; }; };
-    const auto gitRefusal
-        = [](const QString &message) { return message.contains(QStringLiteral("not a valid branch name")); };
+    const auto invalidBranch = is(text("invalidBranchName"));
     const auto newFolder = [](const QString &base) { return base + QStringLiteral("/new/project"); };
     const auto insideRepository = [](const QString &base) {
         runGit(base, {QStringLiteral("init"), QStringLiteral("-q")});
@@ -99,10 +98,10 @@ TEST(InitRepository, RefusesBeforeCreatingAnything)
         {"blank path", [](const QString &) { return QStringLiteral("  "); }, "main", {}, false, true,
             is(text("chooseRepositoryPath"))},
         {"inside a repository", insideRepository, "main", {}, false, true, is(text("repositoryAlreadyExists"))},
-        {"two dots in the branch", newFolder, "a..b", {}, false, true, gitRefusal},
-        {"blank in the branch", newFolder, "a b", {}, false, true, gitRefusal},
-        {"branch like an option", newFolder, "-f", {}, false, true, gitRefusal},
-        {"branch like a long option", newFolder, "--help", {}, false, true, gitRefusal},
+        {"two dots in the branch", newFolder, "a..b", {}, false, true, invalidBranch},
+        {"blank in the branch", newFolder, "a b", {}, false, true, invalidBranch},
+        {"branch like an option", newFolder, "-f", {}, false, true, invalidBranch},
+        {"branch like a long option", newFolder, "--help", {}, false, true, invalidBranch},
         {"unknown starter file", newFolder, "main", {{QStringLiteral("notes.txt"), QStringLiteral("x")}}, false, true,
             is(text("invalidStarterFile"))},
         {"starter file in a subfolder", newFolder, "main", {{QStringLiteral("../README.md"), QStringLiteral("x")}},

@@ -52,7 +52,7 @@ HttpResponse jsonResponse(const json &body)
 }
 
 // Spins the event loop until `condition` holds; gives up after ten seconds.
-bool waitUntil(const std::function<bool()> &condition)
+[[nodiscard]] bool waitUntil(const std::function<bool()> &condition)
 {
     QDeadlineTimer deadline(10s);
     while (!condition() && !deadline.hasExpired())

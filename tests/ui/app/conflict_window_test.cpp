@@ -19,7 +19,7 @@ namespace {
 const QString kResolved = QStringLiteral("Conflict resolved and staged. Complete the current operation.");
 
 // The resolver once it has read the versions.
-ConflictResolverView *waitForResolver(UiDriver &ui)
+[[nodiscard]] ConflictResolverView *waitForResolver(UiDriver &ui)
 {
     QDialog *dialog = ui.waitForDialog(QStringLiteral("conflict-resolver-dialog"));
     if (!dialog)
@@ -103,7 +103,7 @@ TEST(ConflictWindow, TextConflictsAreResolvedFromTheChangesListAndTheMergeComple
     repo.remove(QStringLiteral("gone.txt"));
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.openThroughChooser(repo.path());
 
     EXPECT_EQ(labelText(ui, QStringLiteral("merge-banner-text")),
@@ -131,13 +131,13 @@ TEST(ConflictWindow, TextConflictsAreResolvedFromTheChangesListAndTheMergeComple
     ui.click(QStringLiteral("accept-incoming-block"));
     repo.write(QStringLiteral("a.txt"), "one\nedited elsewhere\nthree\n");
     ui.click(QStringLiteral("save-conflict"));
-    ui.waitFor([&] { return resolver->draft()->error.has_value(); });
+    ASSERT_TRUE(ui.waitFor([&] { return resolver->draft()->error.has_value(); }));
     EXPECT_EQ(labelText(ui, QStringLiteral("conflict-error")),
         QStringLiteral("The file or conflict changed outside this window. Reload the versions."));
     EXPECT_FALSE(ui.find<QPushButton>(QStringLiteral("save-conflict"))->isEnabled());
     ui.click(QStringLiteral("reload-conflict"));
     confirm(ui, QStringLiteral("discard-conflict-result"));
-    ui.waitFor([&] { return !resolver->draft()->busy && !resolver->draft()->error; });
+    ASSERT_TRUE(ui.waitFor([&] { return !resolver->draft()->busy && !resolver->draft()->error; }));
     EXPECT_EQ(ui.find<QPlainTextEdit>(QStringLiteral("conflict-result"))->toPlainText(),
         QStringLiteral("one\nedited elsewhere\nthree\n"));
     saveResolution(ui);
@@ -168,7 +168,7 @@ TEST(ConflictWindow, EveryKindOfConflictOpensTheResolverByMouseOrKeyboard)
         [](TempRepo &r) {
             r.write("ud.txt", renameableText("ud"));
             r.write("du.txt", renameableText("du"));
-            r.write("blob.bin", QByteArray("\x00base", 5));
+            r.write("blob.bin", QByteArray("\0base", 5));
         },
         [&](TempRepo &r) {
             r.write("aa.txt", "added by us\n");
@@ -189,7 +189,7 @@ TEST(ConflictWindow, EveryKindOfConflictOpensTheResolverByMouseOrKeyboard)
     ASSERT_EQ(codes.value(QStringLiteral("blob.bin")), QStringLiteral("UU"));
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.openThroughChooser(repo.path());
 
     // Both added: the row, and the whole incoming version.
@@ -245,7 +245,7 @@ TEST(ConflictWindow, ARevertStoppedByAConflictIsResolvedAndContinuedFromTheBanne
     const QString third = repo.head();
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.openThroughChooser(repo.path());
     ASSERT_NE(ui.find(QStringLiteral("revert-banner")), nullptr);
 

@@ -25,7 +25,7 @@ namespace {
 void startWithoutRepository(UiDriver &ui)
 {
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.waitIdle();
 }
 

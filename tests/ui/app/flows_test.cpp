@@ -238,7 +238,7 @@ TEST(StashFlow, SaveAndRestoreThroughTheDashboard)
     ui.waitIdle();
     ui.click(QStringLiteral("stash-save"));
     ui.waitIdle();
-    ui.waitFor([&] { return ui.find(QStringLiteral("stash-entry")) != nullptr; });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("stash-entry")) != nullptr; }));
     EXPECT_TRUE(ui.state().repository()->clean);
     EXPECT_EQ(repo.git({"stash", "list", "--format=%gs"}).trimmed(), QStringLiteral("On main: Corvane stash"));
 

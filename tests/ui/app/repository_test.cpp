@@ -29,7 +29,7 @@ struct OpenRepo {
     {
         repo.write("a.txt", "one\n").write("sub/b.txt", "two\n").commit("first");
         ui.start();
-        ui.waitFor([&] { return ui.state().startupReady(); });
+        EXPECT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
         ui.waitIdle();
     }
 };
@@ -45,7 +45,8 @@ TEST(OpenRepository, ASubfolderOpensTheTopLevelAndRemembersIt)
     EXPECT_EQ(f.ui.state().repository()->path, top);
     EXPECT_EQ(f.ui.state().pathField(), top);
     EXPECT_EQ(f.ui.state().recentRepositories(), QStringList {top});
-    f.ui.waitFor([&] { return readFile(f.ui.settingsFolder() + "/settings.json").contains(top.toUtf8()); });
+    EXPECT_TRUE(
+        f.ui.waitFor([&] { return readFile(f.ui.settingsFolder() + "/settings.json").contains(top.toUtf8()); }));
     EXPECT_TRUE(readFile(f.ui.settingsFolder() + "/settings.json").contains("\"lastPath\":\"" + top.toUtf8() + "\""));
 }
 
@@ -135,10 +136,10 @@ TEST(OpenRepository, ARejectedPushLeavesGitsMessageAsAnErrorAfterTheReload)
 
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.openThroughChooser(remote.repo->path());
     ui.click(QStringLiteral("push"));
-    ui.waitFor([&] { return ui.dialog() != nullptr || !ui.state().busy(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.dialog() != nullptr || !ui.state().busy(); }));
     if (QDialog *offer = ui.dialog())
         offer->reject(); // "Keep as is"
     ui.waitIdle();
@@ -206,7 +207,7 @@ TEST(MainWindow, AdaptiveFrameFollowsWidthAndTextScale)
 {
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     struct Case {
         double scale;
         bool narrow;
@@ -227,7 +228,7 @@ TEST(MainWindow, LanguageAndThemeSwitchLive)
 {
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     auto *choose = ui.find<QPushButton>(QStringLiteral("choose-repository-folder"));
     ASSERT_NE(choose, nullptr);
     const QString english = choose->text();
@@ -375,8 +376,8 @@ TEST(OpenRepository, ForgettingTheOpenRepositoryKeepsItOpen)
     ASSERT_TRUE(f.ui.state().repository());
     EXPECT_EQ(f.ui.state().repository()->path, top);
     EXPECT_NE(f.ui.find(QStringLiteral("dashboard")), nullptr);
-    f.ui.waitFor(
-        [&] { return !readFile(f.ui.settingsFolder() + "/settings.json").contains("\"recentRepositories\":[\""); });
+    EXPECT_TRUE(f.ui.waitFor(
+        [&] { return !readFile(f.ui.settingsFolder() + "/settings.json").contains("\"recentRepositories\":[\""); }));
     const QByteArray saved = readFile(f.ui.settingsFolder() + "/settings.json");
     EXPECT_TRUE(saved.contains("\"lastPath\":\"" + top.toUtf8() + "\"")) << saved.toStdString();
 }

@@ -68,7 +68,7 @@ struct SettingsUi {
     void start()
     {
         ui.start();
-        ui.waitFor([this] { return ui.state().startupReady(); });
+        ASSERT_TRUE(ui.waitFor([this] { return ui.state().startupReady(); }));
         ui.waitIdle();
     }
 

@@ -27,7 +27,10 @@ TEST(Startup, FirstStartAsksConsentThenIdentityThenShowsWelcome)
     ui.click(QStringLiteral("accept-documents"));
     ASSERT_NE(ui.waitForDialog(QStringLiteral("git-identity-dialog")), nullptr);
     EXPECT_FALSE(ui.state().startupReady());
-    ui.waitFor([&] { return ui.find<QAbstractButton>(QStringLiteral("skip-git-identity"))->isEnabled(); });
+    ASSERT_TRUE(ui.waitFor([&] {
+        const auto *skip = ui.find<QAbstractButton>(QStringLiteral("skip-git-identity"));
+        return skip && skip->isEnabled();
+    }));
     ui.click(QStringLiteral("skip-git-identity"));
     ui.waitIdle();
 
@@ -40,7 +43,7 @@ TEST(Startup, RecordedConsentOpensStraightToTheWelcomeScreen)
 {
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.waitIdle();
     EXPECT_EQ(ui.dialog(), nullptr);
     EXPECT_NE(ui.find(QStringLiteral("welcome")), nullptr);
@@ -53,7 +56,7 @@ TEST(Startup, ASettingsFileNotReadInFullIsKeptAsACopyAndLoggedOnce)
     UiDriver ui(UiDriver::Options {.settingsJson = damaged});
     const QString copy = ui.settingsFolder() + QStringLiteral("/settings.json.bad");
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.waitIdle();
 
     EXPECT_TRUE(ui.state().recentRepositories().isEmpty()) << "the file is applied whole or not at all";
@@ -62,7 +65,7 @@ TEST(Startup, ASettingsFileNotReadInFullIsKeptAsACopyAndLoggedOnce)
     EXPECT_EQ(AppLanguage::localize(ui.state().recentErrors().first().message, Language::English),
         QStringLiteral("Settings could not be read in full; some were reset. The previous file is kept as a copy:\n")
             + copy);
-    ui.waitFor([&] { return QFile::exists(copy); });
+    ASSERT_TRUE(ui.waitFor([&] { return QFile::exists(copy); }));
     EXPECT_EQ(readFile(copy), damaged);
 }
 
@@ -93,7 +96,7 @@ TEST(Startup, ReopensTheLastRepositoryWithoutAddingItToRecent)
     UiDriver ui(UiDriver::Options {
         .settingsJson = "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[]}"});
     ui.start();
-    ui.waitFor([&] { return ui.state().repository() != nullptr; });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
     ui.waitIdle();
     EXPECT_EQ(ui.state().repository()->path, QDir(repo.path()).canonicalPath());
     EXPECT_TRUE(ui.state().recentRepositories().isEmpty());
@@ -104,7 +107,7 @@ TEST(Startup, AVanishedLastRepositoryShowsTheFailureOnTheWelcomeScreen)
 {
     UiDriver ui(UiDriver::Options {.lastPath = QStringLiteral("/nonexistent/corvane-repo")});
     ui.start();
-    ui.waitFor([&] { return ui.state().statusIsError(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().statusIsError(); }));
     ui.waitIdle();
     EXPECT_FALSE(ui.state().repository());
     EXPECT_EQ(ui.state().statusMessage(), QStringLiteral("Папка не найдена: /nonexistent/corvane-repo"));

@@ -30,7 +30,7 @@ struct TilingStart : CommittedRepo {
     TilingStart()
     {
         ui.start();
-        ui.waitFor([&] { return ui.state().repository() != nullptr; });
+        EXPECT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
         ui.waitIdle();
     }
 };

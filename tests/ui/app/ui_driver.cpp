@@ -45,7 +45,7 @@ UiDriver::UiDriver(Options options)
 UiDriver::~UiDriver()
 {
     // Let running git finish so no process outlives the test.
-    waitFor([] { return liveProcessCount() == 0; }, 30000);
+    EXPECT_TRUE(waitFor([] { return liveProcessCount() == 0; }, 30000)) << "git still runs as the test ends";
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
             d->done(QDialog::Rejected);
@@ -100,13 +100,13 @@ QDialog *UiDriver::dialog() const
 QDialog *UiDriver::waitForDialog(const QString &objectName, int timeoutMs)
 {
     QDialog *found = nullptr;
-    waitFor(
+    const bool shown = waitFor(
         [&] {
             found = find<QDialog>(objectName);
             return found != nullptr;
         },
         timeoutMs);
-    return found;
+    return shown ? found : nullptr;
 }
 
 void UiDriver::click(const QString &objectName)

@@ -49,7 +49,7 @@ public:
     // start-up sequence is either done or waiting in a dialog.
     void waitIdle(int timeoutMs = 60000);
     // Processes events until `condition` holds.
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000);
+    [[nodiscard]] bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000);
 
     // The visible widget with this object name, in any window (dialogs too).
     template <typename T = QWidget> T *find(const QString &objectName) const
@@ -70,7 +70,7 @@ public:
     // The topmost visible dialog, if any.
     QDialog *dialog() const;
     // Waits for a visible dialog with this object name.
-    QDialog *waitForDialog(const QString &objectName, int timeoutMs = 30000);
+    [[nodiscard]] QDialog *waitForDialog(const QString &objectName, int timeoutMs = 30000);
 
     void click(const QString &objectName);
     void press(QKeyCombination keys);

@@ -35,7 +35,7 @@ inline void clickChange(UiDriver &ui, const QString &path, bool checkbox)
 inline void openIn(UiDriver &ui, TempRepo &repo)
 {
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.waitIdle();
     ui.openThroughChooser(repo.path());
     ASSERT_TRUE(ui.state().repository());

@@ -7,6 +7,7 @@
 #include "ui/common/theme.h"
 
 #include <QDir>
+#include <QImage>
 #include <QScreen>
 #include <QToolButton>
 
@@ -24,7 +25,7 @@ QByteArray settingsWith(const TempRepo &repo, const char *extra)
 void startUntilOpen(UiDriver &ui, std::optional<QString> folder = std::nullopt)
 {
     ui.start(std::move(folder));
-    ui.waitFor([&] { return ui.state().repository() != nullptr; });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
     ui.waitIdle();
 }
 
@@ -51,7 +52,7 @@ TEST(ClassicWindow, TheErrorBadgeShowsUnseenErrorsAndOpensTheLog)
     repo.write("a.txt", "a\n").commit("first");
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     ui.waitIdle();
     EXPECT_EQ(ui.find(QStringLiteral("open-error-log")), nullptr) << "nothing to show yet";
 
@@ -65,6 +66,9 @@ TEST(ClassicWindow, TheErrorBadgeShowsUnseenErrorsAndOpensTheLog)
     EXPECT_EQ(badge->text(), QStringLiteral("5"));
     EXPECT_EQ(badge->accessibleName(), QStringLiteral("Error log"));
     EXPECT_TRUE(ui.window().rect().contains(badge->geometry()));
+    // Rounded: the corner shows the window, the middle the badge.
+    const QImage shot = ui.window().grab(badge->geometry()).toImage();
+    EXPECT_NE(shot.pixelColor(1, 1), shot.pixelColor(shot.width() / 2, 2)) << "a square block";
 
     ui.click(QStringLiteral("open-error-log"));
     ASSERT_NE(ui.waitForDialog(QStringLiteral("recent-error-dialog")), nullptr);
@@ -85,7 +89,7 @@ TEST(ClassicWindow, TheTextScaleFollowsThePlatformFont)
 
     UiDriver ui;
     ui.start();
-    ui.waitFor([&] { return ui.state().startupReady(); });
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().startupReady(); }));
     setTextScaleFactor(std::nullopt);
     const QFont original = QApplication::font();
     ui.window().resize(1000, 700);

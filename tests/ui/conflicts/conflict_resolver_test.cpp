@@ -45,7 +45,7 @@ QWidget *visibleWindow(const QString &objectName)
     return nullptr;
 }
 
-QWidget *waitForWindow(const QString &objectName)
+[[nodiscard]] QWidget *waitForWindow(const QString &objectName)
 {
     QWidget *found = nullptr;
     (void)QTest::qWaitFor([&] { return (found = visibleWindow(objectName)) != nullptr; }, kWaitMs);
@@ -128,12 +128,12 @@ protected:
         return dialog->view();
     }
 
-    bool waitIdle()
+    [[nodiscard]] bool waitIdle()
     {
         return QTest::qWaitFor([this] { return dialog && !dialog->view()->draft()->busy; }, kWaitMs);
     }
 
-    bool waitClosed()
+    [[nodiscard]] bool waitClosed()
     {
         return QTest::qWaitFor([this] { return result->has_value(); }, kWaitMs);
     }
@@ -415,7 +415,7 @@ TEST_F(ConflictResolverTest, BinaryConflictIsResolvedByTakingAWholeVersion)
     const QByteArray ours("\x00\x01ours", 6);
     const QByteArray theirs("\x00\x02theirs\xff", 9);
     mergeWithConflicts(
-        repo, [](TempRepo &r) { r.write("blob.bin", QByteArray("\x00base", 5)); },
+        repo, [](TempRepo &r) { r.write("blob.bin", QByteArray("\0base", 5)); },
         [&](TempRepo &r) { r.write("blob.bin", ours); }, [&](TempRepo &r) { r.write("blob.bin", theirs); });
     ConflictResolverView *view = open(QStringLiteral("blob.bin"));
     ASSERT_NE(view, nullptr);

@@ -36,7 +36,7 @@ template <typename T = QDialog> T *visibleDialog(const QString &objectName)
     return nullptr;
 }
 
-template <typename T = QDialog> T *waitForDialog(const QString &objectName)
+template <typename T = QDialog> [[nodiscard]] T *waitForDialog(const QString &objectName)
 {
     T *found = nullptr;
     (void)QTest::qWaitFor(

@@ -119,7 +119,7 @@ TEST(KeyboardHelpDialog, TheWorkspacesParagraphAndCommandsOnlyInTilingMode)
         const QList<QLabel *> caps = dialog.findChildren<QLabel *>(QStringLiteral("shortcut-keys"));
         for (const QLabel *cap : caps)
             keys.append(cap->text());
-        EXPECT_EQ(keys, (QStringList {"Ctrl / ⌘ + O", "Ctrl / ⌘ + R", "Ctrl / ⌘ + M", "Ctrl / ⌘ + Enter"}));
+        EXPECT_EQ(keys, (QStringList {"Ctrl + O", "Ctrl + R", "Ctrl + M", "Ctrl + Enter"}));
         QStringList descriptions;
         const QList<QLabel *> labels = dialog.findChildren<QLabel *>(QStringLiteral("shortcut-description"));
         for (const QLabel *label : labels)

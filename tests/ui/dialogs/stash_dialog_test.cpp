@@ -52,7 +52,7 @@ QCoro::Task<bool> decline(RepositoryOperation)
     co_return false;
 }
 
-bool waitIdle(const StashView *view)
+[[nodiscard]] bool waitIdle(const StashView *view)
 {
     return QTest::qWaitFor([view] { return !view->isLoading() && !view->isRunning(); }, kWaitMs);
 }
@@ -187,8 +187,8 @@ TEST_F(StashDialogTest, SavesWithTheUntrackedChoiceAndListsNewestFirst)
 
     const QList<QWidget *> cards = entries(view);
     ASSERT_EQ(cards.size(), 2);
-    EXPECT_EQ(entryTitle(cards.at(0)), QStringLiteral("stash@{0} · On main: Corvane stash"));
-    EXPECT_EQ(entryTitle(cards.at(1)), QStringLiteral("stash@{1} · On main: half done"));
+    EXPECT_EQ(entryTitle(cards.at(0)), QStringLiteral("stash@{0} · Corvane stash · branch main"));
+    EXPECT_EQ(entryTitle(cards.at(1)), QStringLiteral("stash@{1} · half done · branch main"));
     EXPECT_TRUE(view->findChild<QLabel *>(QStringLiteral("stash-empty"))->isHidden());
     EXPECT_EQ(runs->finished, 2);
 }
@@ -242,7 +242,7 @@ TEST_F(StashDialogTest, DeleteAsksFirstAndCancelRunsNothing)
     ASSERT_NE(question, nullptr);
     const QList<QLabel *> texts = question->findChildren<QLabel *>();
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
-        [](const QLabel *label) { return label->text() == QStringLiteral("stash@{0} · On main: keep me"); }));
+        [](const QLabel *label) { return label->text() == QStringLiteral("stash@{0} · keep me · branch main"); }));
     EXPECT_EQ(question->actions().last()->text(), QStringLiteral("Delete"));
     // The dialog is deleted once its answer has been delivered.
     const QPointer<KeyboardDialog> asked(question);
@@ -271,7 +271,7 @@ TEST_F(StashDialogTest, AnEntryDroppedElsewhereIsReportedAndTheListReloaded)
     EXPECT_EQ(shownError(view), QStringLiteral("This stash no longer exists. Refresh the list."));
     const QList<QWidget *> cards = entries(view);
     ASSERT_EQ(cards.size(), 1);
-    EXPECT_EQ(entryTitle(cards.first()), QStringLiteral("stash@{0} · On main: newer"));
+    EXPECT_EQ(entryTitle(cards.first()), QStringLiteral("stash@{0} · newer · branch main"));
 }
 
 TEST_F(StashDialogTest, RefusesToCloseWhileAnActionRuns)
@@ -354,7 +354,7 @@ TEST_F(StashDialogTest, ViewChangesUsesTheHandlerOrOpensThePatch)
 
     view = open(options());
     entries(view).first()->findChild<QPushButton *>(QStringLiteral("stash-view"))->click();
-    auto *patch = qobject_cast<PatchDialog *>(findDialog(QStringLiteral("On main: peek")));
+    auto *patch = qobject_cast<PatchDialog *>(findDialog(QStringLiteral("peek · branch main")));
     ASSERT_NE(patch, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return patch->patchView() && patch->patchView()->displayedText().contains(QStringLiteral("+two")); },

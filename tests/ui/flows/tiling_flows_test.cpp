@@ -4,8 +4,10 @@
 
 #include "flow_fixture.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QTimer>
+
+#include <chrono>
 
 #include <stdexcept>
 
@@ -14,11 +16,13 @@ using namespace corvane::test;
 
 namespace {
 
-// A tool action that waits until the test opens `gate`, then stages a.txt.
+// A tool action that waits until `gate` (a running timer) fires, then
+// stages a.txt. The timer is awaited as a timer: its timeout signal is
+// private, and awaiting it as a plain signal binds a null tag.
 QCoro::Task<GitResult> stageAfter(QPointer<QTimer> gate, std::shared_ptr<GitService> git, QString path)
 {
-    if (gate)
-        co_await qCoro(gate.data(), &QTimer::timeout);
+    if (QTimer *timer = gate.data())
+        co_await timer;
     const GitResult staged = co_await git->stageFile(std::move(path), QStringLiteral("a.txt"));
     co_return staged;
 }
@@ -47,6 +51,7 @@ TEST(TilingFlow, AGuardedToolActionHoldsTheBusyFlagAndTurnsOthersAway)
 
     QTimer gate;
     gate.setSingleShot(true);
+    gate.start(std::chrono::hours(24));
     const std::shared_ptr<GitService> git = f.state->git();
     const QString path = f.state->repository()->path;
     const std::function<QCoro::Task<GitResult>()> gated

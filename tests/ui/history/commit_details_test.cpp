@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ protected:
         return view;
     }
 
-    static bool waitLoaded(CommitDetailsView *view)
+    [[nodiscard]] static bool waitLoaded(CommitDetailsView *view)
     {
         return QTest::qWaitFor(
             [view] { return !view->isLoading() && !view->isPatchLoading() && view->details(); }, kHistoryWaitMs);
@@ -109,11 +110,13 @@ TEST_F(CommitDetailsTest, ARootCommitListsItsFilesAgainstTheEmptyTree)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Shown subject"));
     EXPECT_EQ(view->parentChooser(), nullptr);
     EXPECT_EQ(paths(view), (QStringList {"a.txt", "b.txt"}));
-    EXPECT_EQ(entries(view->fileChooser()), (QStringList {"A · a.txt", "A · b.txt"}));
+    EXPECT_EQ(entries(view->fileChooser()), (QStringList {"Added · a.txt", "Added · b.txt"}));
 
     const QString info = view->findChild<QLabel *>(QStringLiteral("commit-details-info"))->text();
     EXPECT_TRUE(info.startsWith(repo.head() + QStringLiteral("\nTest Author · "))) << info.toStdString();
-    EXPECT_TRUE(info.endsWith(QStringLiteral(".000"))) << info.toStdString();
+    // Git keeps commit times to the second: no ".000" after them.
+    static const QRegularExpression dateAtEnd(QStringLiteral(" · \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(dateAtEnd.match(info).hasMatch()) << info.toStdString();
 
     ASSERT_NE(view->patchView(), nullptr);
     EXPECT_TRUE(view->patchView()->shownLines().contains(QStringLiteral("+two")));
@@ -166,7 +169,7 @@ TEST_F(CommitDetailsTest, AMergeComparesWithTheChosenParentAndKeepsTheFileWhereP
     chooseByKeys(view->parentChooser(), 1);
     ASSERT_TRUE(waitLoaded(view));
     EXPECT_EQ(view->selectedPath(), QStringLiteral("main.txt"));
-    EXPECT_EQ(view->fileChooser()->currentText(), QStringLiteral("A · main.txt"));
+    EXPECT_EQ(view->fileChooser()->currentText(), QStringLiteral("Added · main.txt"));
     EXPECT_TRUE(view->patchView()->shownLines().contains(QStringLiteral("+main")));
 }
 

@@ -67,7 +67,7 @@ protected:
         return dialog;
     }
 
-    bool waitIdle()
+    [[nodiscard]] bool waitIdle()
     {
         return QTest::qWaitFor([this] { return dialog && !dialog->isLoading(); }, kHistoryWaitMs);
     }
@@ -287,13 +287,18 @@ TEST_F(CommitHistoryDialogTest, WithoutRewritingOnlyViewingIsOffered)
     open(options(false));
     QLabel *warning = shown<QLabel>("history-rewrite-warning");
     ASSERT_NE(warning, nullptr);
-    EXPECT_EQ(warning->text(), QStringLiteral("Commit or discard your uncommitted changes first."));
+    EXPECT_EQ(warning->text(),
+        QStringLiteral("Revert and reset are off while there are uncommitted changes: commit or stash them first."));
+    EXPECT_EQ(warning->property("role").toString(), QStringLiteral("caption")) << "calm, not an error";
 
     walkTo(1);
     QMenu *menu = openMenuByKeyboard();
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("history-revert"))->isEnabled());
     EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("history-reset"))->isEnabled());
+    const QAction *reason = menu->findChild<QAction *>(QStringLiteral("history-menu-reason"));
+    ASSERT_NE(reason, nullptr) << "the menu says why";
+    EXPECT_EQ(reason->text(), warning->text());
     QTest::keyClick(menu, Qt::Key_Return);
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(requests->reverted.isEmpty());

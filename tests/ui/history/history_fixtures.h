@@ -74,7 +74,7 @@ struct MergeRepo {
 };
 
 // The visible top-level dialog with this object name, once it shows.
-template <typename T = QDialog> T *waitForDialog(const QString &objectName)
+template <typename T = QDialog> [[nodiscard]] T *waitForDialog(const QString &objectName)
 {
     T *found = nullptr;
     (void)QTest::qWaitFor(

@@ -63,7 +63,7 @@ protected:
         return waitForDialog<RevertConfirmationDialog>(QStringLiteral("revert-dialog"));
     }
 
-    bool waitAnswered()
+    [[nodiscard]] bool waitAnswered()
     {
         return QTest::qWaitFor([this] { return asked->done; }, kHistoryWaitMs);
     }

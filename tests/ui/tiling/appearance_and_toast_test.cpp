@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -125,4 +126,29 @@ TEST(ErrorToast, ReplacesTheShownOneCutsLongTextAndOpensTheLog)
     QTest::mouseClick(third->closeButton(), Qt::LeftButton);
     EXPECT_EQ(ErrorToast::current(&host), nullptr);
     EXPECT_EQ(opened, 1);
+}
+
+TEST(ErrorToast, LeavesOnceTheUserMovesOnAndItsDurationHasPassed)
+{
+    EnglishTexts english;
+    QWidget host;
+    host.resize(800, 600);
+    auto *first = new QLineEdit(&host);
+    auto *second = new QLineEdit(&host);
+    second->move(0, 40);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 10000));
+
+    // Staying where the error found them keeps it up past its duration.
+    ErrorToast *toast = ErrorToast::show(&host, QStringLiteral("first failure"), {});
+    toast->setDuration(std::chrono::milliseconds(200));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return ErrorToast::current(&host) == nullptr; }, 600));
+
+    // Moving to another widget lets it go.
+    second->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ErrorToast::current(&host) == nullptr; }, 10000));
 }

@@ -86,7 +86,7 @@ CommitDetailsView *shownCommit(WorkspaceFixture &f, const QString &id)
     return shown<CommitDetailsView>(f, id, QStringLiteral("commit-details"));
 }
 
-bool waitUntil(const std::function<bool()> &condition)
+[[nodiscard]] bool waitUntil(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, kWaitMs);
 }
@@ -217,7 +217,7 @@ TEST(ToolPanes, ADuplicatedDiffWindowShowsTheSameCommitAndChosenFile)
     QTest::mouseClick(
         shown<QToolButton>(f, QStringLiteral("diff"), QStringLiteral("window-duplicate")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return f.layout.contains(QStringLiteral("diff#1")); }));
-    f.waitFrame(QStringLiteral("diff#1"));
+    ASSERT_NE(f.waitFrame(QStringLiteral("diff#1")), nullptr);
     QComboBox *copied = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         copied = shown<QComboBox>(f, QStringLiteral("diff#1"), QStringLiteral("commit-details-file"));

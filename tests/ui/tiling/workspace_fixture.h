@@ -139,7 +139,7 @@ public:
     TilingCanvas *canvas() const { return workspace()->canvas(); }
     TilingWindowFrame *frame(const QString &id) const { return canvas()->frame(id); }
     // The frame of `id` once it is built and shown (a reveal may scroll first).
-    TilingWindowFrame *waitFrame(const QString &id) const
+    [[nodiscard]] TilingWindowFrame *waitFrame(const QString &id) const
     {
         (void)QTest::qWaitFor([&] { return frame(id) && frame(id)->isVisible(); }, kWaitMs);
         settle();

@@ -4,6 +4,7 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 #include "ui/views/view_fixtures.h"
+#include "ui/views/view_test_support.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -124,6 +125,18 @@ TEST(ChangesList, RowsDescribeThemselvesToTooltipsAndAssistiveTechnology)
     }
 }
 
+TEST(ChangesList, AnUntrackedFileSaysNewInsteadOfGitsMarks)
+{
+    corvane::test::EnglishTexts english;
+    ListFixture f;
+    f.setInputs({change(QStringLiteral("fresh.txt"), QStringLiteral("??")),
+                    change(QStringLiteral("added.txt"), QStringLiteral("A "))},
+        false);
+    const QAbstractItemModel *model = f.list.model();
+    EXPECT_EQ(model->index(0, 0).data(ChangesModel::StatusTextRole).toString(), QStringLiteral("new"));
+    EXPECT_EQ(model->index(1, 0).data(ChangesModel::StatusTextRole).toString(), QStringLiteral("A"));
+}
+
 TEST(ChangesList, HeightFollowsTheRowCountBetween48And420)
 {
     struct Case {
@@ -140,6 +153,19 @@ TEST(ChangesList, HeightFollowsTheRowCountBetween48And420)
         EXPECT_EQ(list.height(), c.height);
     }
     setTextScaleFactor(1.0);
+}
+
+TEST(ChangesList, TheScrollBarShowsOnlyWhenTheChangesDoNotFit)
+{
+    for (const int count : {2, 200}) {
+        SCOPED_TRACE(count);
+        ChangesList list;
+        list.resize(600, 420);
+        list.setInputs({manyChanges(count, " M"), false, {}, {}});
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        EXPECT_EQ(list.verticalScrollBar()->isVisible(), count == 200);
+    }
 }
 
 TEST(ChangesList, AHundredThousandChangesUpdateWithoutLosingTheScrollPosition)

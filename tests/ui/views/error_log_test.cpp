@@ -29,7 +29,7 @@ TEST(ErrorLogDialog, EmptyLogSaysSo)
     EnglishTexts english;
     ErrorLogDialog dialog({});
     EXPECT_EQ(dialog.objectName(), QStringLiteral("recent-error-dialog"));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Last 5 errors"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Recent errors"));
     EXPECT_EQ(texts(dialog, "error-log-empty"), QStringList {"No errors yet."});
     EXPECT_TRUE(texts(dialog, "error-log-message").isEmpty());
 }
@@ -46,6 +46,8 @@ TEST(ErrorLogDialog, ListsEntriesNewestFirstWithTheirTimes)
         QDateTime(day, QTime(23, 0)));
 
     ErrorLogDialog dialog(errors);
+    // Three entries: the title counts nothing it does not show.
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Recent errors"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     // Messages are translated when shown; git's own text stays as it is.
@@ -58,6 +60,17 @@ TEST(ErrorLogDialog, ListsEntriesNewestFirstWithTheirTimes)
     EXPECT_EQ(dialog.actions().first()->text(), QStringLiteral("Close"));
     QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ErrorLogDialog, SaysLastFiveOnlyWithFiveEntries)
+{
+    EnglishTexts english;
+    QList<RecentError> errors;
+    int unseen = 0;
+    for (int i = 0; i < 7; ++i)
+        appendRecentError(errors, unseen, QStringLiteral("failure %1").arg(i), QDateTime::currentDateTime());
+    ASSERT_EQ(errors.size(), 5) << "the log keeps five";
+    EXPECT_EQ(ErrorLogDialog(errors).windowTitle(), QStringLiteral("Last 5 errors"));
 }
 
 TEST(FeatureLoadError, ReportsItsMessageToTheEnclosingScopeWhenShownAndChanged)

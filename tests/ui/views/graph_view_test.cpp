@@ -190,8 +190,8 @@ TEST_F(GraphViewTest, DetailsBlockListsFlagsDeletedBranchesAndReferencesInOrder)
     EXPECT_EQ(merge.shortHash, QStringLiteral("0123456"));
     EXPECT_EQ(merge.authorAndDate, QStringLiteral("Ann · 2024-03-05"));
     const QList<GraphTag> expected {{"Merge", colors.tertiary}, {"Deleted: topic", colors.error},
-        {"Deleted: again", colors.error}, {"HEAD -> main", colors.primary}, {"origin/main", colors.primary},
-        {"tag: v1.0", colors.primary}};
+        {"Deleted: again", colors.error}, {"Current: main", colors.primary}, {"origin/main", colors.primary},
+        {"Tag v1.0", colors.primary}};
     EXPECT_EQ(merge.tags, expected);
 
     // A is the parent of M, B and C: a branch point; the empty decoration
@@ -224,7 +224,7 @@ TEST_F(GraphViewTest, ADeletedBranchIsMarkedOnlyInItsOwnRepository)
     ASSERT_GE(row, 0);
     EXPECT_EQ(timeline.details(row, colors).tags, (QList<GraphTag> {{"Deleted: topic", colors.error}}));
     EXPECT_EQ(timeline.details(timeline.rowOf(repo.head()), colors).tags,
-        (QList<GraphTag> {{"HEAD -> main", colors.primary}}));
+        (QList<GraphTag> {{"Current: main", colors.primary}}));
 
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 10000));
