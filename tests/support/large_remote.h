@@ -56,8 +56,9 @@ public:
     QMap<QString, QString> stalledEnvironment(qint64 bytes)
     {
         const QString gate = m_scratch.filePath(QStringLiteral("gate"));
-        if (!QFile::exists(gate))
+        if (!QFile::exists(gate)) {
             EXPECT_EQ(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+        }
         const QString hook = m_scratch.filePath(QStringLiteral("stall.sh"));
         writeFile(hook,
             "#!/bin/sh\n\"$@\" | { head -c " + QByteArray::number(bytes) + "; read _ < '" + QFile::encodeName(gate)

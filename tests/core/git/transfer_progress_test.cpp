@@ -80,8 +80,9 @@ TEST(ProgressLine, ReadsTheShapeInWhateverLanguageGitSpeaks)
         SCOPED_TRACE(c.line);
         const std::optional<TransferProgress> parsed = progress::parseLine(QString::fromUtf8(c.line), c.endedByNewline);
         ASSERT_EQ(parsed.has_value(), c.expected.has_value());
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(*parsed, *c.expected);
+        }
     }
 }
 
@@ -175,8 +176,9 @@ TEST(RemoteProgress, CancelledCloneLeavesNothingBehind)
         SCOPED_TRACE(folderExisted ? "into an empty folder" : "into a new folder");
         QTemporaryDir parent;
         const QString target = parent.filePath(QDir(remote.path()).dirName());
-        if (folderExisted)
+        if (folderExisted) {
             ASSERT_TRUE(QDir().mkpath(target));
+        }
         auto service = makeService();
         service->setEnvironment(remote.stalledEnvironment(200000));
         int receiving = 0;
@@ -195,8 +197,9 @@ TEST(RemoteProgress, CancelledCloneLeavesNothingBehind)
         EXPECT_TRUE(result.cancelled);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(QDir(target).exists(), folderExisted);
-        if (folderExisted)
+        if (folderExisted) {
             EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
         EXPECT_TRUE(QTest::qWaitFor([] { return liveProcessCount() == 0; }, 10000));
     }
 }
