@@ -25,7 +25,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "vcs")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CORVANE_DEB_RUNTIME_DEPENDS}")
+# Qt reads WebP (and other wallpaper formats beyond PNG and JPEG) through
+# plugins that no library links against, so shlibdeps cannot find them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CORVANE_DEB_RUNTIME_DEPENDS}, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # Only the program's own files: the test and benchmark programs never install.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")

@@ -11,7 +11,7 @@ PACKAGES=(
   qcoro-qt6-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont
-  locales python3 procps xdg-utils
+  locales python3 procps xdg-utils dbus-daemon
   appstream desktop-file-utils dpkg-dev file
   clang-format
 )

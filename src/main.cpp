@@ -2,8 +2,10 @@
 #include "ui/app/app_state.h"
 #include "ui/app/command_line.h"
 #include "ui/app/main_window.h"
+#include "ui/tiling/desktop_motion.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -199,6 +201,9 @@ int main(int argc, char *argv[])
     translations.follow(state.localeCode());
     QObject::connect(&state, &corvane::AppState::changed, &state, [&] { translations.follow(state.localeCode()); });
     QObject::connect(&state, &corvane::AppState::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
+
+    // The desktop may ask for an interface without motion.
+    corvane::tiling::followDesktopMotion(QDBusConnection::sessionBus(), &app);
 
     corvane::MainWindow window(&state);
     if (qEnvironmentVariableIsSet("CORVANE_STARTUP_PROBE"))

@@ -40,8 +40,9 @@ def build_package(build_dir, out_dir):
 def check_dependencies(package):
     depends = run("dpkg-deb", "-f", package, "Depends").stdout
     names = {re.split(r"[\s(]", d.strip())[0] for d in depends.split(",") if d.strip()}
-    # The program links Qt and QCoro; git is the one program it cannot work without.
-    for wanted in ["libqt6core6", "libqt6widgets6", "libqt6network6", "git"]:
+    # The program links Qt and QCoro; git is the one program it cannot work without;
+    # WebP wallpapers need Qt's image-format plugins.
+    for wanted in ["libqt6core6", "libqt6widgets6", "libqt6network6", "git", "qt6-image-formats-plugins"]:
         if wanted not in names:
             fail(f"Depends lacks {wanted}: {depends.strip()}")
     if not any(n.startswith("libqcoro6") for n in names):

@@ -49,9 +49,22 @@ QCoro::Task<GitResult> GitService::unstageAll(QString r)
 {
     return worktree::unstageAll(m_runner, std::move(r));
 }
-QCoro::Task<GitResult> GitService::commit(QString r, QString message)
+QCoro::Task<GitResult> GitService::commit(QString r, QString message, bool amend)
 {
-    return worktree::commit(m_runner, std::move(r), std::move(message));
+    return worktree::commit(m_runner, std::move(r), std::move(message), amend);
+}
+QCoro::Task<discard::Outcome> GitService::discardChanges(
+    QString r, QList<GitChange> changes, discard::BackupPlace place)
+{
+    return discard::discardChanges(m_runner, std::move(r), std::move(changes), std::move(place));
+}
+QCoro::Task<QString> GitService::lastCommitMessage(QString r)
+{
+    return worktree::lastCommitMessage(m_runner, std::move(r));
+}
+QCoro::Task<std::optional<bool>> GitService::headIsOnUpstream(QString r)
+{
+    return worktree::headIsOnUpstream(m_runner, std::move(r));
 }
 QCoro::Task<GitFileDiff> GitService::diffFile(QString r, GitChange change)
 {

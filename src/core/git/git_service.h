@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/git/conflicts.h"
+#include "core/git/discard.h"
 #include "core/git/git_result.h"
 #include "core/git/git_runner.h"
 #include "core/git/maintenance.h"
@@ -62,8 +63,16 @@ public:
     QCoro::Task<GitResult> unstageFile(QString repositoryPath, QString path);
     QCoro::Task<GitResult> stageAll(QString repositoryPath);
     QCoro::Task<GitResult> unstageAll(QString repositoryPath);
-    QCoro::Task<GitResult> commit(QString repositoryPath, QString message);
+    // The message reaches git through a file; `amend` replaces the last commit.
+    QCoro::Task<GitResult> commit(QString repositoryPath, QString message, bool amend = false);
+    QCoro::Task<QString> lastCommitMessage(QString repositoryPath); // raises
+    // HEAD is already on the upstream branch (nothing: no upstream).
+    QCoro::Task<std::optional<bool>> headIsOnUpstream(QString repositoryPath);
     QCoro::Task<GitFileDiff> diffFile(QString repositoryPath, GitChange change); // raises
+    // Throws `changes` away, keeping what goes in the trash or `place`
+    // first (see core/git/discard.h).
+    QCoro::Task<discard::Outcome> discardChanges(
+        QString repositoryPath, QList<GitChange> changes, discard::BackupPlace place);
 
     // --- branches, remotes, tags -------------------------------------------
     QCoro::Task<GitResult> checkout(QString repositoryPath, QString branch);

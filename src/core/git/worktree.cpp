@@ -2,8 +2,10 @@
 
 #include "core/git/output_options.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace corvane::worktree {
 
@@ -15,6 +17,8 @@ const QString kSymbolicLink = QStringLiteral("Символическая ссы�
 const QString kTooLarge
     = QStringLiteral("Файл больше 1 МБ. Для безопасности предпросмотр большого нового файла отключён.");
 const QString kBinary = QStringLiteral("Бинарный файл — текстовый diff недоступен.");
+const QString kMessageFileFailed = QStringLiteral("Не удалось записать сообщение коммита: ");
+const QString kNoLastCommit = QStringLiteral("thereIsNoCommitToAmendYet");
 const QString kPreviewLimited = QStringLiteral("… предпросмотр ограничен 1000 строками");
 
 constexpr qint64 kMaxPreviewBytes = 1048576;
@@ -117,12 +121,50 @@ QCoro::Task<GitResult> unstageAll(GitRunner::Ptr runner, QString repositoryPath)
     co_return co_await runner->git(repositoryPath, args);
 }
 
-QCoro::Task<GitResult> commit(GitRunner::Ptr runner, QString repositoryPath, QString message)
+QCoro::Task<GitResult> commit(GitRunner::Ptr runner, QString repositoryPath, QString message, bool amend)
 {
-    // `-m` takes the next argument as its value, so a message beginning
-    // with "-" is never read as an option.
-    const QStringList args {QStringLiteral("commit"), QStringLiteral("-m"), message};
+    // The message travels in a file of its own: any text, a first line
+    // beginning with "-" or many lines in any script reaches git exactly,
+    // and nothing of it sits on a command line. The file goes when the
+    // commit is done.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/corvane-commit-XXXXXX.txt"));
+    if (!file.open())
+        co_return GitResult::refusal(kMessageFileFailed + file.errorString());
+    const QByteArray bytes = message.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        co_return GitResult::refusal(kMessageFileFailed + file.errorString());
+    QStringList args {QStringLiteral("commit")};
+    if (amend)
+        args << QStringLiteral("--amend");
+    args << QStringLiteral("-F") << QFileInfo(file.fileName()).absoluteFilePath();
     co_return co_await runner->git(repositoryPath, args);
+}
+
+QCoro::Task<QString> lastCommitMessage(GitRunner::Ptr runner, QString repositoryPath)
+{
+    const QStringList args {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--no-color"),
+        QStringLiteral("--format=%B"), QStringLiteral("HEAD"), QStringLiteral("--")};
+    const GitResult result = co_await runner->git(repositoryPath, args);
+    if (!result.ok())
+        throw GitError(result.message().isEmpty() ? kNoLastCommit : result.message());
+    co_return result.stdOut;
+}
+
+QCoro::Task<std::optional<bool>> headIsOnUpstream(GitRunner::Ptr runner, QString repositoryPath)
+{
+    const QStringList upstreamArgs {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"),
+        QStringLiteral("@{upstream}")};
+    const GitResult upstream = co_await runner->git(repositoryPath, upstreamArgs);
+    if (!upstream.ok())
+        co_return std::nullopt;
+    const QStringList args {QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"), QStringLiteral("HEAD"),
+        upstream.stdOut.trimmed()};
+    const GitResult result = co_await runner->git(repositoryPath, args);
+    if (result.exitCode == 0)
+        co_return true;
+    if (result.exitCode == 1)
+        co_return false;
+    co_return std::nullopt;
 }
 
 QCoro::Task<GitFileDiff> diffFile(GitRunner::Ptr runner, QString repositoryPath, GitChange change)

@@ -32,6 +32,23 @@ constexpr Entry kEntries[] = {
     {u"activeWindowActions", u"Действия с активным окном", u"Дії з активним вікном", u"Active window actions"},
     {u"addRepositoryReadme", u"Добавить README.md", u"Додати README.md", u"Add README.md"},
     {u"alreadyStaged", u"Уже в индексе", u"Вже в індексі", u"Already staged"},
+    {u"amendAnyway", u"Всё равно исправить", u"Все одно виправити", u"Amend anyway"},
+    {u"amendCommit", u"Исправить коммит", u"Виправити коміт", u"Amend commit"},
+    {u"amendIsNotPossibleDuringAMergeOrRevert",
+        u"Во время слияния или отката последний коммит исправить нельзя. Сначала завершите или прервите его.",
+        u"Під час злиття або відкату останній коміт виправити не можна. Спершу завершіть або перервіть його.",
+        u"The last commit cannot be amended during a merge or revert. Finish or abort it first."},
+    {u"amendLastCommit", u"Исправить последний коммит", u"Виправити останній коміт", u"Amend last commit"},
+    {u"amendedCommitPushed", u"Исправленный коммит отправлен", u"Виправлений коміт надіслано",
+        u"Amended commit pushed"},
+    {u"amendingAPublishedCommitNeedsAForcePush",
+        u"Последний коммит уже есть в upstream-ветке. После исправления ветку придётся отправить с заменой истории "
+        u"(--force-with-lease). Исправить всё равно?",
+        u"Останній коміт уже є в upstream-гілці. Після виправлення гілку доведеться надіслати із заміною історії "
+        u"(--force-with-lease). Виправити все одно?",
+        u"The last commit is already on the upstream branch. After amending it, the branch will need a force push "
+        u"(--force-with-lease). Amend anyway?"},
+    {u"amendingCommit", u"Исправляю последний коммит…", u"Виправляю останній коміт…", u"Amending the last commit…"},
     {u"applicationLocation", u"Расположение приложения", u"Розташування застосунку", u"Application location"},
     {u"applyStash", u"Восстановить и оставить stash", u"Відновити й залишити stash", u"Restore and keep stash"},
     {u"authorName", u"Имя автора", u"Ім’я автора", u"Author name"},
@@ -69,6 +86,7 @@ constexpr Entry kEntries[] = {
     {u"chainNavigation", u"Навигация по цепочке", u"Навігація ланцюжком", u"Chain navigation"},
     {u"changedFiles", u"Изменённые файлы", u"Змінені файли", u"Changed files"},
     {u"changes", u"Изменения", u"Зміни", u"Changes"},
+    {u"changesDiscarded", u"Изменения отброшены", u"Зміни відкинуто", u"Changes discarded"},
     {u"changesPushed", u"Изменения отправлены", u"Зміни надіслано", u"Changes pushed"},
     {u"changesStaged", u"Изменения добавлены в индекс", u"Зміни додано до індексу", u"Changes staged"},
     {u"checkSettings", u"Проверить настройки", u"Перевірити налаштування", u"Check settings"},
@@ -172,7 +190,9 @@ constexpr Entry kEntries[] = {
         u"only one folder can be opened"},
     {u"commandLineUnknownOption", u"неизвестный параметр «%1»", u"невідомий параметр «%1»", u"unknown option “%1”"},
     {u"commitActions", u"Действия с коммитом", u"Дії з комітом", u"Commit actions"},
+    {u"commitAmended", u"Последний коммит исправлен", u"Останній коміт виправлено", u"Last commit amended"},
     {u"commitCreated", u"Коммит создан", u"Коміт створено", u"Commit created"},
+    {u"commitDescriptionLabel", u"Описание (необязательно)", u"Опис (необов’язково)", u"Description (optional)"},
     {u"commitGraphOffer",
         u"Репозиторий открывается медленно: у него нет файла commit-graph, и Git каждый раз читает всю историю. "
         u"Записать его (git commit-graph write --reachable)? Сам репозиторий при этом не меняется.",
@@ -301,6 +321,8 @@ constexpr Entry kEntries[] = {
         u"Could not open photo. Choose PNG, JPEG, WebP or BMP up to 20 MB."},
     {u"couldNotOpenTheFolderPicker", u"Не удалось открыть выбор папки.", u"Не вдалося відкрити вибір теки.",
         u"Could not open the folder picker."},
+    {u"couldNotOpenTheLink", u"Не удалось открыть ссылку.", u"Не вдалося відкрити посилання.",
+        u"Could not open the link."},
     {u"couldNotSaveTheBackgroundImage", u"Не удалось сохранить фоновое изображение.",
         u"Не вдалося зберегти фонове зображення.", u"Could not save the background image."},
     {u"couldNotReachTheServiceCheckYourInternet",
@@ -340,6 +362,17 @@ constexpr Entry kEntries[] = {
         u"Виберіть змінений файл або коміт в історії чи графі.",
         u"Select a changed file or a commit in history or the graph."},
     {u"discard", u"Отбросить", u"Відкинути", u"Discard"},
+    {u"discardAllChanges", u"Отбросить все изменения", u"Відкинути всі зміни", u"Discard all changes"},
+    {u"discardAllChangesQuestion", u"Отбросить все изменения?", u"Відкинути всі зміни?", u"Discard all changes?"},
+    {u"discardAllChangesWarning",
+        u"Изменения этих файлов будут отброшены, новые файлы — удалены. Всё отброшенное сначала будет сохранено в "
+        u"корзине.",
+        u"Зміни цих файлів буде відкинуто, нові файли — видалено. Усе відкинуте спершу буде збережено в кошику.",
+        u"The changes of these files will be discarded and new files deleted. Everything discarded is first kept in "
+        u"the trash."},
+    {u"discardChangesOfThisFile", u"Отбросить изменения файла", u"Відкинути зміни файлу",
+        u"Discard this file's changes"},
+    {u"discardChangesQuestion", u"Отбросить изменения?", u"Відкинути зміни?", u"Discard changes?"},
     {u"discardClosedScratchpads", u"Удалить закрытые заметки и фото…", u"Видалити закриті нотатки й фото…",
         u"Discard closed notes and photos…"},
     {u"discardClosedScratchpadsQuestion", u"Удалить закрытые заметки и фото?", u"Видалити закриті нотатки й фото?",
@@ -351,6 +384,15 @@ constexpr Entry kEntries[] = {
     {u"discardConfirm", u"Удалить", u"Видалити", u"Discard"},
     {u"discardTheUnsavedResult", u"Отбросить несохранённый результат?", u"Відкинути незбережений результат?",
         u"Discard the unsaved result?"},
+    {u"discardedFrom", u"Отброшено из", u"Відкинуто з", u"Discarded from"},
+    {u"discardingChanges", u"Отбрасываю изменения…", u"Відкидаю зміни…", u"Discarding changes…"},
+    {u"discardingIsNotPossibleDuringAMergeOrRevert",
+        u"Отбросить все изменения нельзя, пока идёт слияние или откат или есть файлы в конфликте. Сначала завершите "
+        u"или прервите его.",
+        u"Відкинути всі зміни не можна, поки триває злиття чи відкат або є файли в конфлікті. Спершу завершіть або "
+        u"перервіть його.",
+        u"All changes cannot be discarded while a merge or revert is under way or files are in conflict. Finish or "
+        u"abort it first."},
     {u"doNotOfferAgain", u"Не предлагать", u"Не пропонувати", u"Don’t offer again"},
     {u"doNotPutAPasswordOrTokenIn",
         u"Не добавляйте пароль или токен в URL репозитория. Настройте credential helper Git или используйте SSH-ключ.",
@@ -363,6 +405,7 @@ constexpr Entry kEntries[] = {
         u"Перетягніть заголовок: край — нова група, половина — поділ, центр — обмін",
         u"Drag header: edge — new group, half — split, center — swap"},
     {u"dropStash", u"Удалить stash…", u"Видалити stash…", u"Delete stash…"},
+    {u"dropStashQuestion", u"Удалить stash?", u"Видалити stash?", u"Delete stash?"},
     {u"dropStashWarning", u"Сохранённые изменения будут удалены без восстановления. Продолжить?",
         u"Збережені зміни буде видалено без відновлення. Продовжити?",
         u"The saved changes will be deleted without restoring them. Continue?"},
@@ -468,11 +511,9 @@ constexpr Entry kEntries[] = {
     {u"graph", u"Граф", u"Граф", u"Graph"},
     {u"graphCurrentBranch", u"Текущая: %1", u"Поточна: %1", u"Current: %1"},
     {u"graphTag", u"Тег %1", u"Тег %1", u"Tag %1"},
-    {u"historyRewriteOff",
-        u"Revert и сброс выключены, пока есть незакоммиченные изменения: сначала сделайте коммит или сохраните их в "
-        u"stash.",
-        u"Revert і скидання вимкнено, доки є незакомічені зміни: спочатку зробіть коміт або збережіть їх у stash.",
-        u"Revert and reset are off while there are uncommitted changes: commit or stash them first."},
+    {u"historyRewriteOff", u"Revert и сброс недоступны, пока есть незакоммиченные изменения или не завершено слияние.",
+        u"Revert і скидання недоступні, доки є незакомічені зміни або не завершено злиття.",
+        u"Revert and reset are off while there are uncommitted changes or an unfinished merge."},
     {u"ifYouDoNotWantToConfigureSSH",
         u"Если не хотите настраивать SSH, переключите remote на HTTPS. После настройки перезапустите Corvane.",
         u"Якщо не хочете налаштовувати SSH, перемкніть remote на HTTPS. Після налаштування перезапустіть Corvane.",
@@ -648,7 +689,10 @@ constexpr Entry kEntries[] = {
     {u"publish", u"Выполнить публикацию", u"Виконати публікацію", u"Publish"},
     {u"pullingChanges", u"Получаю изменения…", u"Отримую зміни…", u"Pulling changes…"},
     {u"push", u"Опубликовать", u"Опублікувати", u"Push"},
+    {u"pushSafely", u"Отправить безопасно", u"Надіслати безпечно", u"Push safely"},
     {u"pushTag", u"Отправить тег", u"Надіслати тег", u"Push tag"},
+    {u"pushTheAmendedCommit", u"Отправить исправленный коммит?", u"Надіслати виправлений коміт?",
+        u"Push the amended commit?"},
     {u"pushingChanges", u"Отправляю изменения…", u"Надсилаю зміни…", u"Pushing changes…"},
     {u"quickSetup", u"Быстрая настройка", u"Швидке налаштування", u"Quick setup"},
     {u"readingVersions", u"Читаю версии…", u"Читаю версії…", u"Reading versions…"},
@@ -803,6 +847,9 @@ constexpr Entry kEntries[] = {
     {u"stashTitleNamed", u"%1 · ветка %2", u"%1 · гілка %2", u"%1 · branch %2"},
     {u"stashTitleWork", u"Изменения поверх «%1» · ветка %2", u"Зміни поверх «%1» · гілка %2",
         u"Changes on top of “%1” · branch %2"},
+    {u"summaryLongerThan72Characters", u"Первая строка длиннее 72 символов: в истории она будет обрезана.",
+        u"Перший рядок довший за 72 символи: в історії його буде обрізано.",
+        u"The summary is longer than 72 characters; history views will cut it short."},
     {u"swapWindows", u"Поменять окна местами", u"Поміняти вікна місцями", u"Swap windows"},
     {u"switchingBranch", u"Переключаю ветку…", u"Перемикаю гілку…", u"Switching branch…"},
     {u"symbolicLinkTextDiffIsUnavailable", u"Символическая ссылка — текстовый diff недоступен.",
@@ -812,6 +859,13 @@ constexpr Entry kEntries[] = {
     {u"tagName", u"Имя тега", u"Назва тегу", u"Tag name"},
     {u"termsOfService", u"Пользовательское соглашение", u"Угода користувача", u"Terms of service"},
     {u"termsOfUse", u"Пользовательское соглашение", u"Угода користувача", u"Terms of use"},
+    {u"theAmendedCommitReplacesOneOnTheRemote",
+        u"Исправленный коммит заменяет коммит, который уже есть на remote. Отправка использует --force-with-lease и "
+        u"будет отклонена, если remote изменился после последнего получения данных.",
+        u"Виправлений коміт замінює коміт, який уже є на remote. Надсилання використовує --force-with-lease і буде "
+        u"відхилене, якщо remote змінився після останнього отримання даних.",
+        u"The amended commit replaces one that is already on the remote. The push uses --force-with-lease and is "
+        u"refused if the remote changed after the last fetch."},
     {u"theCommandFailed", u"Команда завершилась с ошибкой.", u"Команда завершилася з помилкою.",
         u"The command failed."},
     {u"theFileHasBeenMovedOrDeleted", u"Файл уже перемещён или удалён.", u"Файл уже переміщено або видалено.",
@@ -820,6 +874,8 @@ constexpr Entry kEntries[] = {
         u"Файл больше 1 МБ. Для безопасности предпросмотр большого нового файла отключён.",
         u"Файл більший за 1 МБ. Для безпеки попередній перегляд великого нового файлу вимкнено.",
         u"The file is larger than 1 MB. Preview of large new files is disabled for safety."},
+    {u"theLastCommitIsAlreadyOnTheRemote", u"Последний коммит уже отправлен", u"Останній коміт уже надіслано",
+        u"The last commit is already on the remote"},
     {u"theLocalBranch", u"Локальная ветка «", u"Локальну гілку «", u"The local branch “"},
     {u"theRemoteBranchHasNewerCommits", u"В удалённой ветке есть более новые коммиты",
         u"У віддаленій гілці є новіші коміти", u"The remote branch has newer commits"},
@@ -849,6 +905,8 @@ constexpr Entry kEntries[] = {
         u"збережіть його й завершіть операцію.",
         u"There are unresolved conflicts. Open a conflicted file, choose or edit the result, save it, then complete "
         u"the operation."},
+    {u"thereIsNoCommitToAmendYet", u"Исправлять нечего: в репозитории ещё нет коммитов.",
+        u"Виправляти нічого: у репозиторії ще немає комітів.", u"There is no commit to amend yet."},
     {u"thereIsNoOtherLocalBranchToMerge", u"Нет другой локальной ветки для слияния.",
         u"Немає іншої локальної гілки для злиття.", u"There is no other local branch to merge."},
     {u"thisBranchHasNoUpstreamAddTheOrigin",
@@ -1032,6 +1090,17 @@ constexpr std::u16string_view kSearchLimitedByService = u"^Сервис огра
 constexpr std::u16string_view kBranchDeletion
     = u"^Локальная ветка «(.+)» будет удалена\\. Git не удалит её, если в ней есть неслитые коммиты\\.$";
 
+// Discarding names the file it refuses or asks about.
+constexpr std::u16string_view kDiscardConflicted
+    = u"^Изменения файла «(.+)» не отброшены: в нём конфликт\\. Разрешите его в редакторе конфликтов\\.$";
+constexpr std::u16string_view kDiscardDuringMerge
+    = u"^Изменения файла «(.+)» не отброшены: идёт слияние или откат\\. Завершите или прервите его\\.$";
+constexpr std::u16string_view kDiscardNotKept
+    = u"^Изменения не отброшены: не удалось сохранить копию «(.+)»\\. Репозиторий не изменён\\.$";
+constexpr std::u16string_view kDiscardNewFile = u"^Новый файл «(.+)» будет удалён и перемещён в корзину\\.$";
+constexpr std::u16string_view kDiscardFile
+    = u"^Изменения файла «(.+)» будут отброшены\\. Их копия будет сохранена в корзине\\.$";
+
 // Counts in Russian source texts come in every plural form (see countText);
 // the results name the form for a group's number as \N{one|few|many}, or
 // \N{one|other} in English.
@@ -1114,6 +1183,21 @@ constexpr Rule kUkrainianRules[] = {
     {RuleKind::Prefix, u"Откатываю ветку к ", u"Відкочую гілку до "},
     {RuleKind::Enclosed, u"Добавляю ", u"Додаю ", u" в индекс…", u" до індексу…"},
     {RuleKind::Enclosed, u"Убираю ", u"Прибираю ", u" из индекса…", u" з індексу…"},
+    {RuleKind::Prefix, u"Не удалось записать сообщение коммита: ", u"Не вдалося записати повідомлення коміту: "},
+    {RuleKind::Prefix, u"Не удалось прочитать сообщение последнего коммита: ",
+        u"Не вдалося прочитати повідомлення останнього коміту: "},
+    {RuleKind::Pattern, kDiscardConflicted,
+        u"Зміни файлу «\\1» не відкинуто: у ньому конфлікт. Розв’яжіть його в редакторі конфліктів."},
+    {RuleKind::Pattern, kDiscardDuringMerge,
+        u"Зміни файлу «\\1» не відкинуто: триває злиття чи відкат. Завершіть або перервіть його."},
+    {RuleKind::Pattern, kDiscardNotKept,
+        u"Зміни не відкинуто: не вдалося зберегти копію «\\1». Репозиторій не змінено."},
+    {RuleKind::Pattern, kDiscardNewFile, u"Новий файл «\\1» буде видалено й переміщено до кошика."},
+    {RuleKind::Pattern, kDiscardFile, u"Зміни файлу «\\1» буде відкинуто. Їхню копію буде збережено в кошику."},
+    {RuleKind::Prefix, u"Изменения отброшены. Отброшенное лежит в корзине: ",
+        u"Зміни відкинуто. Відкинуте лежить у кошику: "},
+    {RuleKind::Prefix, u"Изменения отброшены. Отброшенное сохранено в папке: ",
+        u"Зміни відкинуто. Відкинуте збережено в теці: "},
 };
 
 constexpr Rule kEnglishRules[] = {
@@ -1166,6 +1250,21 @@ constexpr Rule kEnglishRules[] = {
     {RuleKind::Prefix, u"Отправляю тег ", u"Pushing tag "},
     {RuleKind::Prefix, u"Сливаю ветку ", u"Merging branch "},
     {RuleKind::Prefix, u"Откатываю ветку к ", u"Resetting branch to "},
+    {RuleKind::Prefix, u"Не удалось записать сообщение коммита: ", u"Could not write the commit message: "},
+    {RuleKind::Prefix, u"Не удалось прочитать сообщение последнего коммита: ",
+        u"Could not read the last commit's message: "},
+    {RuleKind::Pattern, kDiscardConflicted,
+        u"The changes of “\\1” were not discarded: it has a conflict. Resolve it in the conflict editor."},
+    {RuleKind::Pattern, kDiscardDuringMerge,
+        u"The changes of “\\1” were not discarded: a merge or revert is under way. Finish or abort it first."},
+    {RuleKind::Pattern, kDiscardNotKept,
+        u"Nothing was discarded: a copy of “\\1” could not be kept. The repository is unchanged."},
+    {RuleKind::Pattern, kDiscardNewFile, u"The new file “\\1” will be deleted and moved to the trash."},
+    {RuleKind::Pattern, kDiscardFile, u"The changes of “\\1” will be discarded. A copy is kept in the trash first."},
+    {RuleKind::Prefix, u"Изменения отброшены. Отброшенное лежит в корзине: ",
+        u"Changes discarded. What was discarded is in the trash: "},
+    {RuleKind::Prefix, u"Изменения отброшены. Отброшенное сохранено в папке: ",
+        u"Changes discarded. What was discarded is kept in the folder: "},
 };
 
 } // namespace

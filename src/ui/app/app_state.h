@@ -3,6 +3,7 @@
 #include "core/app/performance_offers.h"
 #include "core/app/recent_errors.h"
 #include "core/app/settings_file.h"
+#include "core/git/commit_message.h"
 #include "core/git/git_service.h"
 #include "ui/app/flow_prompts.h"
 #include "ui/common/transfer_bar.h"
@@ -38,7 +39,8 @@ class HostingSearchService;
 // The flows live in one file per family: app_state.cpp (state, preferences,
 // settings), app_state_startup.cpp, app_state_repository.cpp (opening,
 // reloading, the command runner, the commit-graph offer), app_state_changes.cpp (staging,
-// committing, diffs), app_state_conflicts.cpp (the conflict resolver),
+// diffs), app_state_commit.cpp (committing, amending), app_state_discard.cpp
+// (discarding changes), app_state_conflicts.cpp (the conflict resolver),
 // app_state_branches.cpp (switching, merging, creating and deleting
 // branches), app_state_history.cpp (the history window, reverts, resets,
 // the branch graph), app_state_tags.cpp, app_state_push.cpp (push, pull,
@@ -61,7 +63,11 @@ public:
     HostingSearchService *searchService() const { return m_search; }
     const std::shared_ptr<const RepositorySnapshot> &repository() const { return m_repository; }
     const QString &pathField() const { return m_pathField; }
+    // The commit area: its summary line, its description and whether the
+    // next commit amends the last one.
     const QString &commitMessage() const { return m_commitMessage; }
+    const QString &commitDescription() const { return m_commitDescription; }
+    bool commitAmend() const { return m_commitAmend; }
     bool busy() const { return m_busy; }
     bool startupReady() const { return m_startupReady; }
     bool tilingMode() const { return m_settings.tilingMode; }
@@ -95,6 +101,7 @@ public:
 
     // --- edits that come from the views ---------------------------------------
     void setCommitMessage(const QString &text) { m_commitMessage = text; }
+    void setCommitDescription(const QString &text) { m_commitDescription = text; }
     void setPathField(const QString &text) { m_pathField = text; }
     void setDarkPreference(std::optional<bool> dark);
     void setLanguagePreference(std::optional<QString> language);
@@ -142,14 +149,33 @@ public:
     // of offer and this repository.
     QCoro::Task<void> declinePerformanceOffer();
 
-    // --- staging, committing, diffs (app_state_changes.cpp) -------------------
+    // --- staging and diffs (app_state_changes.cpp) ----------------------------
     QCoro::Task<void> toggleFileStage(GitChange change, bool stage);
     QCoro::Task<bool> stageAll();
     QCoro::Task<bool> unstageAll();
-    QCoro::Task<bool> commitDraft(QString message);
-    QCoro::Task<void> commit();
     void focusCommit();
     QCoro::Task<void> showFileDiff(GitChange change);
+
+    // --- committing and amending (app_state_commit.cpp) -------------------------
+    // Commits `draft` (its summary, a blank line and its description): a new
+    // commit needs something staged; an amend replaces the last commit, is
+    // refused during a merge or revert, and when that commit is already on
+    // the upstream branch asks first and offers the guarded push after.
+    // True when git made the commit.
+    QCoro::Task<bool> commitDraft(CommitDraft draft);
+    // Commits the commit area's draft and empties it.
+    QCoro::Task<void> commit();
+    // The amend toggle: on, the last commit's message replaces the draft
+    // (kept aside); off, the draft comes back.
+    QCoro::Task<void> setCommitAmend(bool on);
+
+    // --- discarding changes (app_state_discard.cpp) ------------------------------
+    // After a confirmation naming what goes, throws away one file's changes
+    // or every change; the discarded content is kept in the trash (or a
+    // dated folder in the settings folder) and the status line says where.
+    // Refused for a conflicted file and while a merge or revert is under way.
+    QCoro::Task<bool> discardFile(GitChange change);
+    QCoro::Task<bool> discardAll();
 
     // --- conflicted files (app_state_conflicts.cpp) ---------------------------
     // The resolver for a conflicted change, behind the busy flag; the
@@ -290,6 +316,9 @@ private:
     // Cancel; a cancelled command is reported as such, not as a failure.
     QCoro::Task<bool> runRemoteAction(
         QString progress, QCoro::Task<GitResult> (GitService::*command)(QString, RemoteWatch), QString success);
+    // Discards `changes` behind the busy flag, keeping what goes first, and
+    // says in the status line where it was kept.
+    QCoro::Task<bool> discardChanges(QList<GitChange> changes);
     // A name typed by the user must never reach git as an option.
     bool refuseOptionLikeName(const QString &name);
     // Inside a state change: logs `message` and, in the tiling workspace
@@ -303,6 +332,12 @@ private:
     std::shared_ptr<const RepositorySnapshot> m_repository;
     QString m_pathField;
     QString m_commitMessage;
+    QString m_commitDescription;
+    bool m_commitAmend = false;
+    // The draft the amend toggle set aside, and the turn of the toggle whose
+    // load of the last message may still fill the fields.
+    std::optional<CommitDraft> m_draftBeforeAmend;
+    quint64 m_amendTurn = 0;
     bool m_busy = false;
     bool m_startupReady = false;
     QString m_statusMessage;

@@ -1,10 +1,8 @@
-// The changes list: staging and unstaging, committing, a file's diff.
+// The changes list: staging and unstaging, a file's diff.
 
 #include "ui/app/app_state.h"
 
 #include "ui/app/app_state_support.h"
-
-#include <algorithm>
 
 namespace corvane {
 
@@ -41,32 +39,6 @@ QCoro::Task<bool> AppState::unstageAll()
 {
     const GitOperation operation = bindGit(m_git, &GitService::unstageAll);
     co_return co_await runAction(QStringLiteral("unstagingChanges"), operation, QStringLiteral("indexCleared"));
-}
-
-QCoro::Task<bool> AppState::commitDraft(QString message)
-{
-    message = message.trimmed();
-    if (message.isEmpty() || m_busy || !m_repository)
-        co_return false;
-    if (m_repository->hasConflicts() || m_repository->revertInProgress)
-        co_return false;
-    const bool anyStaged = std::any_of(
-        m_repository->changes.cbegin(), m_repository->changes.cend(), [](const GitChange &c) { return c.staged(); });
-    if (!anyStaged)
-        co_return false;
-    const GitOperation operation = bindGit(m_git, &GitService::commit, message);
-    co_return co_await runAction(QStringLiteral("creatingCommit"), operation, QStringLiteral("commitCreated"));
-}
-
-QCoro::Task<void> AppState::commit()
-{
-    QPointer<AppState> self(this);
-    const QString text = m_commitMessage.trimmed();
-    const bool made = co_await commitDraft(text);
-    if (!self || !made)
-        co_return;
-    if (m_commitMessage.trimmed() == text)
-        update([this] { m_commitMessage.clear(); });
 }
 
 void AppState::focusCommit()

@@ -60,11 +60,11 @@ QCoro::Task<GitResult> runExclusiveOn(QPointer<AppState> state, ExclusiveAction 
     co_return co_await state->runExclusive(std::move(action));
 }
 
-QCoro::Task<bool> commitDraftOn(QPointer<AppState> state, QString message)
+QCoro::Task<bool> commitDraftOn(QPointer<AppState> state, CommitDraft draft)
 {
     if (!state)
         co_return false;
-    co_return co_await state->commitDraft(std::move(message));
+    co_return co_await state->commitDraft(std::move(draft));
 }
 
 QCoro::Task<bool> runToolOperationOn(QPointer<AppState> state, RepositoryOperation operation)
@@ -86,7 +86,7 @@ std::shared_ptr<const TilingOptions> tilingOptionsOf(AppState *s)
     tiling->scratchpads = s->scratchpads();
     tiling->conflictDrafts = s->conflictDrafts();
     tiling->runExclusive = [state](ExclusiveAction action) { return runExclusiveOn(state, std::move(action)); };
-    tiling->commitDraft = [state](QString message) { return commitDraftOn(state, std::move(message)); };
+    tiling->commitDraft = [state](CommitDraft draft) { return commitDraftOn(state, std::move(draft)); };
     tiling->errorCount = s->errorCount();
     tiling->reportToolError = [state](const QString &message) {
         if (state)
@@ -552,6 +552,21 @@ void MainWindow::rebuild()
         if (state)
             state->setCommitMessage(text);
     };
+    board.commitDescription = s->commitDescription();
+    board.onCommitDescriptionEdited = [state](QString text) {
+        if (state)
+            state->setCommitDescription(text);
+    };
+    board.commitAmend = s->commitAmend();
+    board.onCommitAmendToggled = [state](bool on) {
+        if (state)
+            state->setCommitAmend(on);
+    };
+    board.onDiscardFile = [state](const GitChange &change) {
+        if (state)
+            state->discardFile(change);
+    };
+    board.onDiscardAll = run(&AppState::discardAll);
     board.onRefresh = run(&AppState::refresh);
     board.onClone = clone;
     board.onStageAll = run(&AppState::stageAll);

@@ -161,8 +161,9 @@ QCoro::Task<bool> WindowPrompts::askToResetBranch(ProceedQuestion question, Comm
     const QPointer<QWidget> context = contextFor(origin);
     if (!context)
         return declined();
+    // Newer commits leave the branch: the warning style of every destructive confirmation.
     return corvane::askToProceed(context, std::move(question.title), std::move(question.message),
-        std::move(question.keep), std::move(question.confirm), "tonal", std::move(question.id));
+        std::move(question.keep), std::move(question.confirm), "danger", std::move(question.id));
 }
 
 void WindowPrompts::closeHistory()

@@ -29,6 +29,10 @@ private:
     QSize m_size;
 };
 
+// The content width of every confirmation (revert, reset, stash): one rule,
+// so a short question is not squeezed into a narrow box.
+inline constexpr int kConfirmationContentWidth = 480;
+
 // A word-wrapped label whose text can be selected and copied.
 QLabel *selectableLabel(const QString &text, QWidget *parent = nullptr);
 // A bold label.

@@ -156,6 +156,11 @@ QString Theme::styleSheet() const
                .arg(primary, onPrimary, cssColor(color(s.primary).lighter(108)));
     css += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; border: none; }\n")
                .arg(cssColor(color(s.secondaryContainer)), cssColor(color(s.onSecondaryContainer)));
+    // The confirm button of an action that throws work away.
+    css += QStringLiteral("QPushButton[variant=\"danger\"] { background: %1; color: %2; border: none; }\n"
+                          "QPushButton[variant=\"danger\"]:hover { background: %3; color: %4; }\n")
+               .arg(cssColor(color(s.errorContainer)), cssColor(color(s.onErrorContainer)), cssColor(color(s.error)),
+                   cssColor(color(s.onError)));
     css += QStringLiteral(
         "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2; }\n")
                .arg(primary, outline);
@@ -167,7 +172,8 @@ QString Theme::styleSheet() const
                           "QPushButton:pressed, QToolButton:pressed { background: %2; }\n")
                .arg(hover, pressed);
     css += QStringLiteral(
-        "QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled, QPushButton[variant=\"tonal\"]:disabled"
+        "QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled, QPushButton[variant=\"tonal\"]:disabled,"
+        " QPushButton[variant=\"danger\"]:disabled"
         " { background: %1; color: %2; border: none; }\n"
         "QPushButton[variant=\"text\"]:disabled, QPushButton[variant=\"outlined\"]:disabled"
         " { background: transparent; color: %2; }\n")

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -187,17 +186,8 @@ ConflictResolverView::ConflictResolverView(ConflictResolverOptions options, QWid
     m_pages = new QStackedWidget(this);
     outer->addWidget(m_pages);
     QWidget *column = buildColumn();
-    if (m_options.embedded) {
-        // A low window scrolls the column rather than squeezing the editor.
-        column->setMinimumHeight(420);
-        auto *scroll = new QScrollArea(m_pages);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(column);
-        m_pages->addWidget(scroll);
-    } else {
-        m_pages->addWidget(column);
-    }
+    // Embedded, the tool window's surface scrolls the column when low.
+    m_pages->addWidget(column);
     auto *resolved
         = plainLabel(uiText(QStringLiteral("conflictResolved")), QStringLiteral("conflict-resolved"), m_pages);
     resolved->setAlignment(Qt::AlignCenter);

@@ -111,8 +111,9 @@ GitIdentityDialog::GitIdentityDialog(std::shared_ptr<GitService> git, QWidget *p
         modeRow->addWidget(segment);
     }
     m_appMode->setChecked(true);
-    connect(m_appMode, &QPushButton::clicked, this, [this] { setTerminalMode(false); });
-    connect(m_terminalMode, &QPushButton::clicked, this, [this] { setTerminalMode(true); });
+    // The page follows the checked segment, whether a click, Space or an
+    // assistive tool's toggle checked it.
+    connect(m_terminalMode, &QPushButton::toggled, this, [this](bool terminal) { setTerminalMode(terminal); });
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
@@ -203,10 +204,11 @@ void GitIdentityDialog::done(int result)
 
 void GitIdentityDialog::setTerminalMode(bool terminal)
 {
-    if (m_busy)
-        return;
-    m_terminal = terminal;
-    setMessage(QString());
+    // While busy the segments show the current page again.
+    if (!m_busy) {
+        m_terminal = terminal;
+        setMessage(QString());
+    }
     updateControls();
 }
 
@@ -224,6 +226,8 @@ void GitIdentityDialog::setMessage(const QString &message)
 
 void GitIdentityDialog::updateControls()
 {
+    const QSignalBlocker quietApp(m_appMode);
+    const QSignalBlocker quietTerminal(m_terminalMode);
     (m_terminal ? m_terminalMode : m_appMode)->setChecked(true);
     for (QPushButton *segment : {m_appMode, m_terminalMode}) {
         segment->setEnabled(!m_busy);

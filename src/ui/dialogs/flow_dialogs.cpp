@@ -1,5 +1,6 @@
 #include "ui/dialogs/flow_dialogs.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
@@ -51,11 +52,13 @@ QCoro::Task<bool> confirmFeatureAction(
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    scroll->setMinimumWidth(kConfirmationContentWidth);
     dialog->setContent(scroll);
     dialog->addAction(uiText(QStringLiteral("cancel")), "text", [dialog] { dialog->reject(); });
+    // Every caller asks before work is thrown away (a stash, newer commits).
     dialog
         ->addAction(
-            uiText(confirm), "tonal", [dialog] { dialog->accept(); }, true)
+            uiText(confirm), "danger", [dialog] { dialog->accept(); }, true)
         ->setObjectName(QStringLiteral("confirm-action"));
     co_return co_await showDialog(dialog) == QDialog::Accepted;
 }
@@ -66,7 +69,9 @@ QCoro::Task<bool> askToProceed(QPointer<QWidget> parent, QString title, QString 
     auto *dialog = new KeyboardDialog(parent);
     dialog->setObjectName(objectName);
     dialog->setTitle(uiText(title));
-    dialog->setContent(wrappingLabel(uiText(message), nullptr));
+    QLabel *text = wrappingLabel(uiText(message), nullptr);
+    text->setMinimumWidth(kConfirmationContentWidth);
+    dialog->setContent(text);
     dialog->addAction(uiText(keep), "text", [dialog] { dialog->reject(); })
         ->setObjectName(QStringLiteral("keep-as-is"));
     dialog

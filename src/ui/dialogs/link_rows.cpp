@@ -3,9 +3,10 @@
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 
+#include <QDesktopServices>
 #include <QPainter>
-#include <QProcess>
 #include <QStyleOptionButton>
+#include <QUrl>
 
 namespace corvane {
 
@@ -14,10 +15,11 @@ QString productPageUrl(const char *path, const QString &languageCode)
     return QLatin1String(kProductWebSite) + QLatin1String(path) + languageCode;
 }
 
-void openExternalUrl(const QString &address)
+bool openExternalUrl(const QString &address)
 {
-    // The address is the only argument; a failed start is not reported.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {address});
+    // The desktop's own way (through the portal where there is one).
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 LinkRow::LinkRow(const QString &leadingIcon, const QString &label, const QString &trailingIcon, Look look,

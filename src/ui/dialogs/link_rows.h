@@ -21,10 +21,9 @@ inline constexpr const char *kFeedbackPath = "/feedback.html?lang=";
 // The address of a page of the product web site in a language.
 QString productPageUrl(const char *path, const QString &languageCode);
 
-// Opens `address` in the user's browser with the desktop's standard opener,
-// detached from the application. Nothing happens when the opener cannot be
-// started.
-void openExternalUrl(const QString &address);
+// Opens `address` in the user's browser the desktop's way; false when the
+// desktop could not open it.
+bool openExternalUrl(const QString &address);
 
 // A flat, focusable row: a leading icon, a label and a trailing icon. It is
 // a push button so that Enter and Space press it inside keyboard dialogs.

@@ -251,7 +251,8 @@ QCoro::Task<void> StashView::act(Action action, GitStash stash)
     QPointer<StashView> self(this);
     if (action == Action::Pop || action == Action::Drop) {
         const bool drop = action == Action::Drop;
-        const QString title = drop ? QStringLiteral("dropStash") : QStringLiteral("popStash");
+        // The menu's "Delete stash…" leads here; the question itself ends in "?".
+        const QString title = drop ? QStringLiteral("dropStashQuestion") : QStringLiteral("popStash");
         const QString warning = drop ? QStringLiteral("dropStashWarning") : QStringLiteral("popStashWarning");
         const QString confirm = drop ? QStringLiteral("delete") : QStringLiteral("popStash");
         const QString detail = stash.selector + QStringLiteral(" · ") + stashTitle(stash.description);

@@ -272,7 +272,7 @@ QWidget *CommitDetailsView::buildDetails()
         for (int i = 0; i < details.parents.size(); ++i)
             m_parentChooser->addItem(QString::number(i + 1) + QStringLiteral(" · ") + details.parents.at(i));
         m_parentChooser->setCurrentIndex(m_parentIndex);
-        connect(m_parentChooser, &QComboBox::activated, this, [this](int index) { setParentIndex(index); });
+        connect(m_parentChooser, &QComboBox::currentIndexChanged, this, [this](int index) { setParentIndex(index); });
         row->addWidget(m_parentChooser, 1);
         layout->addLayout(row);
     }
@@ -298,7 +298,7 @@ QWidget *CommitDetailsView::buildDetails()
     for (const GitCommitFile &file : std::as_const(m_files))
         m_fileChooser->addItem(fileEntry(file));
     m_fileChooser->setCurrentIndex(m_selected.value_or(0));
-    connect(m_fileChooser, &QComboBox::activated, this, [this](int index) { selectFile(index); });
+    connect(m_fileChooser, &QComboBox::currentIndexChanged, this, [this](int index) { selectFile(index); });
     layout->addWidget(m_fileChooser);
 
     m_patchArea = new QWidget(body);

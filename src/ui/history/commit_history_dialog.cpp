@@ -82,6 +82,10 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     listOptions.look = CommitListLook::Roomy;
     listOptions.viewChanges = m_options.onViewChanges;
     listOptions.loadMore = [this] { loadMore(); };
+    // Like the conflict editor, the row buttons follow the application's
+    // window, which the dialog stands over.
+    if (parent)
+        listOptions.referenceWindow = parent->window();
     m_list = new CommitHistoryList(std::move(listOptions));
     CommitMenuEntry revert;
     revert.objectName = QStringLiteral("history-revert");

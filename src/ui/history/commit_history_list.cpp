@@ -414,6 +414,8 @@ CommitHistoryList::CommitHistoryList(CommitListOptions options, QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_footer = nullptr; });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { placeFooter(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { placeFooter(); });
+    if (m_options.referenceWindow)
+        m_options.referenceWindow->installEventFilter(this);
     retranslate();
     updateWidth();
 }
@@ -616,7 +618,15 @@ void CommitHistoryList::openMenu(int row)
 
 bool CommitHistoryList::wideActions() const
 {
-    return window()->width() >= kWideWindow && textScaleFactor() <= kLargestWideScale;
+    const QWidget *reference = m_options.referenceWindow ? m_options.referenceWindow.data() : window();
+    return reference->width() >= kWideWindow && textScaleFactor() <= kLargestWideScale;
+}
+
+bool CommitHistoryList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_options.referenceWindow && event->type() == QEvent::Resize)
+        updateWidth();
+    return QListView::eventFilter(watched, event);
 }
 
 void CommitHistoryList::updateWidth()

@@ -62,6 +62,10 @@ struct CommitListOptions {
     CommitAction pick;
     // "Load more" and "Retry" in the footer.
     std::function<void()> loadMore;
+    // The window whose width decides whether "View changes" shows its text
+    // (the application's window under a dialog); the list's own window when
+    // unset.
+    QPointer<QWidget> referenceWindow;
 };
 
 // One entry of a commit's actions menu.
@@ -218,6 +222,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void changeEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool wideActions() const;

@@ -25,7 +25,7 @@ RevertConfirmationDialog::RevertConfirmationDialog(
     setTitle(uiText(QStringLiteral("confirmRevert")));
 
     auto *content = new QWidget;
-    content->setFixedWidth(480);
+    content->setFixedWidth(kConfirmationContentWidth);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);

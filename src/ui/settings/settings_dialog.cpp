@@ -131,8 +131,12 @@ SettingsDialog::SettingsDialog(SettingsRequest request, Hooks hooks, QWidget *pa
 {
     if (!m_hooks.chooseImage)
         m_hooks.chooseImage = chooseImageFile;
-    if (!m_hooks.openUrl)
-        m_hooks.openUrl = openExternalUrl;
+    if (!m_hooks.openUrl) {
+        m_hooks.openUrl = [this](const QString &address) {
+            if (!openExternalUrl(address))
+                notify(QStringLiteral("couldNotOpenTheLink"));
+        };
+    }
     setObjectName(QStringLiteral("settings-dialog"));
     build();
     refresh();
@@ -217,12 +221,15 @@ void SettingsDialog::build()
         return combo;
     };
     m_language = addChoices(QStringLiteral("language"), "settings-language", kLanguages);
-    connect(m_language, &QComboBox::activated, this, [this](int index) {
+    // Every control follows its state, not the click that usually changes
+    // it: a screen reader's action, Space and a program change it too, and
+    // refresh() sets them back silently.
+    connect(m_language, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_state.languagePreference = m_language->itemData(index).toString();
         refresh();
     });
     m_theme = addChoices(QStringLiteral("theme"), "settings-theme", kThemes);
-    connect(m_theme, &QComboBox::activated, this,
+    connect(m_theme, &QComboBox::currentIndexChanged, this,
         [this](int index) { m_state.themePreference = m_theme->itemData(index).toString(); });
 
     // Tiling mode and its section.
@@ -234,7 +241,7 @@ void SettingsDialog::build()
     m_tilingSwitch->setObjectName(QStringLiteral("tiling-mode-switch"));
     translated([this, switchLabel] { m_tilingSwitch->setAccessibleName(switchLabel->text()); });
     switchLabel->setBuddy(m_tilingSwitch);
-    connect(m_tilingSwitch, &QAbstractButton::clicked, this, [this](bool on) {
+    connect(m_tilingSwitch, &QAbstractButton::toggled, this, [this](bool on) {
         m_state.tilingMode = on;
         refresh();
     });
@@ -387,8 +394,11 @@ QWidget *SettingsDialog::buildAccentBlock()
     new FlowLayout(m_swatchRow, 8, 8);
     m_followTheme = button(QStringLiteral("followTheme"), "tiling-accent-theme", "outlined", m_swatchRow);
     m_followTheme->setCheckable(true);
-    connect(m_followTheme, &QPushButton::clicked, this, [this] {
-        m_state.tilingAccent.reset();
+    // Following the theme is left by choosing a colour; turning it off
+    // on its own only shows it on again.
+    connect(m_followTheme, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            m_state.tilingAccent.reset();
         refresh();
     });
     m_customAccent = contentButton(QString(), "tiling-accent-custom", "outlined", m_swatchRow);
@@ -416,8 +426,10 @@ void SettingsDialog::rebuildSwatches()
     flow->addWidget(m_followTheme);
     for (const std::uint32_t colour : std::as_const(colours)) {
         auto *swatch = new AccentSwatch(colour, m_swatchRow);
-        connect(swatch, &QAbstractButton::clicked, this, [this, colour] {
-            m_state.tilingAccent = colour;
+        // The chosen swatch stays chosen when pressed again.
+        connect(swatch, &QAbstractButton::toggled, this, [this, colour](bool on) {
+            if (on)
+                m_state.tilingAccent = colour;
             refresh();
         });
         flow->addWidget(swatch);
@@ -514,7 +526,7 @@ void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
         m_prefix->addItem(TilingToolKeys::keyLabel(key), QVariant::fromValue(keys::usage(key)));
     translated([this, prefixLabel] { m_prefix->setAccessibleName(prefixLabel->text()); });
     prefixLabel->setBuddy(m_prefix);
-    connect(m_prefix, &QComboBox::activated, this, [this](int index) { choosePrefix(index); });
+    connect(m_prefix, &QComboBox::currentIndexChanged, this, [this](int index) { choosePrefix(index); });
     column->addWidget(m_prefix);
     for (const Command &command : commandTable()) {
         addShortcutRow(
@@ -535,6 +547,7 @@ void SettingsDialog::refresh()
     m_language->setCurrentIndex(indexOf(kLanguages, s.languagePreference));
     const QSignalBlocker blockTheme(m_theme);
     m_theme->setCurrentIndex(indexOf(kThemes, s.themePreference));
+    const QSignalBlocker blockSwitch(m_tilingSwitch);
     m_tilingSwitch->setChecked(s.tilingMode);
     m_tilingSection->setVisible(s.tilingMode);
 
@@ -542,15 +555,20 @@ void SettingsDialog::refresh()
     m_removeImage->setVisible(s.tilingImage.has_value());
     m_imageError->setVisible(s.imageError);
     m_opacityBlock->setVisible(s.tilingImage.has_value());
-    // Moving the slider sets the value label through valueChanged.
+    // Only the user's move changes the stored opacity: a value between two
+    // steps (0.62) stays as it is until then.
+    const QSignalBlocker blockOpacity(m_opacity);
     m_opacity->setValue(opacityStep(s.windowOpacity));
     m_opacityValue->setText(QString::number(std::lround(s.windowOpacity * 100)) + QLatin1Char('%'));
 
     rebuildSwatches();
+    const QSignalBlocker blockFollow(m_followTheme);
     m_followTheme->setChecked(!s.tilingAccent);
     setButtonVariant(m_followTheme, s.tilingAccent ? "outlined" : "tonal");
-    for (AccentSwatch *swatch : std::as_const(m_swatches))
+    for (AccentSwatch *swatch : std::as_const(m_swatches)) {
+        const QSignalBlocker blockSwatch(swatch);
         swatch->setChecked(s.tilingAccent == swatch->colour());
+    }
     setButtonLabel(m_customAccent,
         s.tilingAccent ? QLatin1Char('#') + hexDigits(*s.tilingAccent) : sayKey(QStringLiteral("customColor")));
 

@@ -39,7 +39,8 @@ public:
     static constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
 
     // What the dialog reaches outside itself. Left empty, each one uses the
-    // real thing: the platform's file chooser, the desktop's browser.
+    // real thing: the platform's file chooser, the desktop's browser (and a
+    // short notice when the desktop could not open a page).
     struct Hooks {
         // Asks for one image file; nothing when cancelled.
         std::function<QCoro::Task<std::optional<QString>>(QPointer<QWidget> parent, QString title, QString filter)>

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace corvane {
 
@@ -45,8 +46,14 @@ struct PaneMemory {
 
     // The message field of a stash window, shared with the view that edits it.
     std::shared_ptr<QString> stashMessage = std::make_shared<QString>();
-    // The commit message of a second (or later) changes window.
+    // The commit message of a second (or later) changes window: its summary,
+    // its description, and whether it amends the last commit (with the draft
+    // the amend toggle set aside and the toggle's turn).
     std::shared_ptr<QString> commitMessage = std::make_shared<QString>();
+    std::shared_ptr<QString> commitDescription = std::make_shared<QString>();
+    bool commitAmend = false;
+    std::optional<std::pair<QString, QString>> draftBeforeAmend;
+    quint64 amendTurn = 0;
     // Scroll offsets by key, kept while the window is rebuilt.
     QHash<QString, QPoint> pageStorage;
 

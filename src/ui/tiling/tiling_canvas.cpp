@@ -218,6 +218,7 @@ TilingCanvas::TilingCanvas(QWidget *parent)
     auto *column = new QVBoxLayout(m_empty);
     column->addStretch(1);
     m_emptyIcon = new QLabel(m_empty);
+    m_emptyIcon->setObjectName(QStringLiteral("empty-canvas-icon"));
     m_emptyIcon->setAlignment(Qt::AlignCenter);
     m_emptyTitle = new QLabel(m_empty);
     m_emptyTitle->setObjectName(QStringLiteral("empty-canvas-title"));
@@ -227,7 +228,8 @@ TilingCanvas::TilingCanvas(QWidget *parent)
     m_emptyText->setObjectName(QStringLiteral("empty-canvas-text"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
-    column->addWidget(m_emptyIcon);
+    // The picture has its own fixed size: centred over the text.
+    column->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
     column->addWidget(m_emptyTitle);
     column->addWidget(m_emptyText);
     column->addStretch(1);

@@ -5,6 +5,7 @@
 // mode with a repository open.
 
 #include "core/app/settings_file.h"
+#include "core/git/commit_message.h"
 #include "core/git/git_service.h"
 #include "core/git/records.h"
 #include "core/tiling/tiling_appearance.h"
@@ -46,8 +47,8 @@ struct TilingOptions {
     // Runs a git action behind the busy flag; answers exit code 1 and "busy"
     // at once while another command runs.
     std::function<QCoro::Task<GitResult>(ExclusiveAction)> runExclusive;
-    // Commits a given message (a second changes window); true on success.
-    std::function<QCoro::Task<bool>(QString)> commitDraft;
+    // Commits a given draft (a second changes window); true on success.
+    std::function<QCoro::Task<bool>(CommitDraft)> commitDraft;
     // Errors the user has not seen yet, 0 to 5.
     int errorCount = 0;
     std::function<void(const QString &)> reportToolError;

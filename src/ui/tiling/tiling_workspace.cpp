@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -222,7 +223,17 @@ void TilingWorkspace::buildToolbar()
     m_errorBadge->hide();
 
     m_toolbarScroll->setWidget(m_toolbar);
-    m_toolbarScroll->setFixedHeight(m_toolbar->sizeHint().height());
+    fitToolbarHeight();
+}
+
+void TilingWorkspace::fitToolbarHeight()
+{
+    const int needed = std::max(m_toolbar->minimumWidth(), m_toolbar->minimumSizeHint().width());
+    const bool scrolls = needed > width();
+    const int bar = scrolls ? m_toolbarScroll->horizontalScrollBar()->sizeHint().height() : 0;
+    const int height = m_toolbar->sizeHint().height() + bar;
+    if (m_toolbarScroll->height() != height || m_toolbarScroll->minimumHeight() != height)
+        m_toolbarScroll->setFixedHeight(height);
 }
 
 QToolButton *TilingWorkspace::toolbarButton(const QString &command) const
@@ -354,6 +365,8 @@ void TilingWorkspace::updateToolbar(const TilingColors &colors)
     m_errorBadge->setVisible(count > 0);
     setTextIfChanged(m_errorBadge, QString::number(count));
     m_errorBadge->adjustSize();
+    // The labels may have made the toolbar wider than the workspace.
+    fitToolbarHeight();
 }
 
 void TilingWorkspace::updateStatus()
@@ -552,6 +565,12 @@ bool TilingWorkspace::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TilingWorkspace::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitToolbarHeight();
 }
 
 void TilingWorkspace::showEvent(QShowEvent *event)

@@ -61,8 +61,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The toolbar's strip is as tall as the buttons plus, while the toolbar
+    // is wider than the workspace, the scroll bar under them.
+    void fitToolbarHeight();
     void startState(const QString &repositoryPath);
     void rebuild();
     void buildToolbar();

@@ -9,6 +9,7 @@
 #include "ui/tiling/scratchpad_windows.h"
 #include "ui/tiling/tiling_texts.h"
 #include "ui/tiling/tool_bodies_parts.h"
+#include "ui/tiling/tool_surface.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/dashboard_cards.h"
 #include "ui/views/error_log.h"
@@ -132,6 +133,13 @@ public:
             const std::shared_ptr<PaneMemory> memory = m_context.memory;
             own.commitMessage = *memory->commitMessage;
             own.onCommitMessageEdited = [memory](QString text) { *memory->commitMessage = std::move(text); };
+            own.commitDescription = *memory->commitDescription;
+            own.onCommitDescriptionEdited = [memory](QString text) { *memory->commitDescription = std::move(text); };
+            own.commitAmend = memory->commitAmend;
+            own.onCommitAmendToggled = [state, id = windowId()](bool on) {
+                if (state)
+                    state->setPaneAmend(id, on);
+            };
             const QString id = windowId();
             own.onCommit = [state, id] {
                 if (state)
@@ -158,11 +166,7 @@ private:
 
     // The same checks as the commit button: something staged, a message,
     // nothing running.
-    void commit()
-    {
-        if (m_card->canCommit())
-            Q_EMIT m_card->commitMessageField()->returnPressed();
-    }
+    void commit() { m_card->commitFromField(); }
 
     ChangesCard *m_card;
     DashboardInputs m_inputs;
@@ -202,6 +206,15 @@ public:
     {
         m_view = new BranchGraphView;
         m_view->setObjectName(QStringLiteral("branch-graph"));
+        // A picked commit shows in the diff window used last, as from the
+        // history window.
+        m_view->setOnSelect([this](const GitCommit &commit) {
+            TilingWorkspaceState *workspace = state();
+            if (!workspace)
+                return;
+            m_context.memory->selectedCommit = commit;
+            workspace->selectCommit(commit);
+        });
         bareColumn(this)->addWidget(new ScrollingPane(m_view, context.memory, QStringLiteral("graph"), this));
     }
 
@@ -250,8 +263,8 @@ public:
                 if (state)
                     state->showStash(stash);
             };
-            m_view = new StashView(std::move(options), this);
-            layout()->addWidget(m_view);
+            m_view = new StashView(std::move(options));
+            layout()->addWidget(new ToolSurface(m_view, true, nullptr, this));
         }
         if (inputs.snapshot != m_shown) {
             m_shown = inputs.snapshot;

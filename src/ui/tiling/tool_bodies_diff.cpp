@@ -6,6 +6,7 @@
 #include "ui/conflicts/conflict_resolver.h"
 #include "ui/history/commit_details.h"
 #include "ui/tiling/tool_bodies_parts.h"
+#include "ui/tiling/tool_surface.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/diff_view.h"
 #include "ui/views/error_log.h"
@@ -184,7 +185,7 @@ private:
             pane->commitFile = path;
             pane->commitParent = parent;
         };
-        column->addWidget(new CommitDetailsView(std::move(options), m_content), 1);
+        column->addWidget(new ToolSurface(new CommitDetailsView(std::move(options)), true, nullptr, m_content), 1);
     }
 
     void showChange(QVBoxLayout *column, PaneMemory &memory)
@@ -242,7 +243,9 @@ public:
         m_chooserLabel->setBuddy(m_chooser);
         row->addWidget(m_chooser, 1);
         column->addWidget(m_chooserRow);
-        connect(m_chooser, &QComboBox::activated, this, [this](int index) {
+        // The choice follows the drop-down's state, however it changed;
+        // render() fills and sets it silently.
+        connect(m_chooser, &QComboBox::currentIndexChanged, this, [this](int index) {
             const QString path = m_chooser->itemData(index).toString();
             if (path.isEmpty() || path == m_context.memory->conflictPath)
                 return;
@@ -292,6 +295,7 @@ private:
         QStringList listed;
         for (int i = 0; i < m_chooser->count(); ++i)
             listed.append(m_chooser->itemData(i).toString());
+        const QSignalBlocker quiet(m_chooser);
         if (listed != paths) {
             m_chooser->clear();
             for (const QString &path : std::as_const(paths)) {
@@ -307,8 +311,9 @@ private:
             m_resolverKey = key;
             m_draft = tiling->conflictDrafts->obtain(repo->path, chosen);
             connect(m_draft.get(), &ConflictDraft::changed, this, [this] { updateChooser(); });
-            m_resolver = new ConflictResolverView(resolverOptions(*tiling, repo->path, chosen), this);
-            m_resolverHost->addWidget(m_resolver, 1);
+            m_resolver = new ConflictResolverView(resolverOptions(*tiling, repo->path, chosen));
+            m_surface = new ToolSurface(m_resolver, true, nullptr, this);
+            m_resolverHost->addWidget(m_surface, 1);
         }
         updateChooser();
     }
@@ -346,11 +351,12 @@ private:
     {
         if (m_draft)
             disconnect(m_draft.get(), nullptr, this, nullptr);
-        if (m_resolver) {
-            m_resolver->hide();
-            m_resolver->deleteLater();
-            m_resolver = nullptr;
+        if (m_surface) {
+            m_surface->hide();
+            m_surface->deleteLater();
+            m_surface = nullptr;
         }
+        m_resolver = nullptr;
         m_draft.reset();
         m_resolverKey = {};
     }
@@ -361,6 +367,9 @@ private:
     QComboBox *m_chooser;
     QVBoxLayout *m_resolverHost;
     QPointer<ConflictResolverView> m_resolver;
+    // The resolver inside the embedded surface, which scrolls it in a low
+    // window.
+    QPointer<ToolSurface> m_surface;
     std::shared_ptr<ConflictDraft> m_draft;
     QPair<QString, QString> m_resolverKey;
 };

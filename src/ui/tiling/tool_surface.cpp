@@ -3,6 +3,7 @@
 #include "ui/common/dialog_parts.h"
 #include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
+#include "ui/tiling/chain_geometry.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -86,7 +87,7 @@ ToolSurface::ToolSurface(QWidget *dialog, bool embedded, QAbstractButton *extra,
 
 int ToolSurface::minimumColumnHeight()
 {
-    return int(std::lround(340 * std::clamp(textScaleFactor(), 1.0, 2.0)));
+    return int(std::lround(tiling::kEmbeddedMinHeight * std::clamp(textScaleFactor(), 1.0, 2.0)));
 }
 
 bool ToolSurface::scrolling() const

@@ -16,16 +16,22 @@ namespace tiling {
 
 namespace {
 bool animationsOn = true;
-}
+bool desktopReduced = false;
+} // namespace
 
 bool animationsEnabled()
 {
-    return animationsOn;
+    return animationsOn && !desktopReduced;
 }
 
 void setAnimationsEnabled(bool enabled)
 {
     animationsOn = enabled;
+}
+
+void setDesktopReducedMotion(bool reduced)
+{
+    desktopReduced = reduced;
 }
 
 double easeOutCubic(double t)

@@ -35,10 +35,12 @@ inline constexpr double kMotionBlurMinFactor = 0.18;
 // Moves and size changes below this are not worth a motion.
 inline constexpr double kMotionThreshold = 0.5;
 
-// Whether the workspace animates its windows and its scrolling. On unless
-// the user (or a test) asks for an interface without motion.
+// Whether the workspace animates its windows and its scrolling: the
+// application's own switch (tests turn it off) and the desktop's wish for
+// an interface without motion, which the desktop settings report.
 bool animationsEnabled();
 void setAnimationsEnabled(bool enabled);
+void setDesktopReducedMotion(bool reduced);
 
 // Ease-out cubic: fast at first, settling gently.
 double easeOutCubic(double t);

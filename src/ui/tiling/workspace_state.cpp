@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace corvane {
 
@@ -178,6 +179,7 @@ void TilingWorkspaceState::releaseClosedPanels()
         }
         m_closedStashDrafts.insert(it.key(), *it.value()->stashMessage);
         m_closedCommitDrafts.insert(it.key(), *it.value()->commitMessage);
+        m_closedCommitDescriptions.insert(it.key(), *it.value()->commitDescription);
         it.value()->release();
         it = m_paneMemories.erase(it);
     }
@@ -192,6 +194,7 @@ std::shared_ptr<PaneMemory> TilingWorkspaceState::memory(const QString &windowId
         // last text back every time.
         *memory->stashMessage = m_closedStashDrafts.value(windowId);
         *memory->commitMessage = m_closedCommitDrafts.value(windowId);
+        *memory->commitDescription = m_closedCommitDescriptions.value(windowId);
     }
     return memory;
 }
@@ -271,8 +274,9 @@ int TilingWorkspaceState::open(const QString &id, bool duplicate, const std::opt
         *copy->stashMessage = *source->stashMessage;
         if (!m_closedCommitDrafts.contains(windowId)) {
             // The first changes window edits the root state's own message.
-            *copy->commitMessage
-                = activeId == QLatin1String("changes") ? m_inputs.commitMessage : *source->commitMessage;
+            const bool fromRoot = activeId == QLatin1String("changes");
+            *copy->commitMessage = fromRoot ? m_inputs.commitMessage : *source->commitMessage;
+            *copy->commitDescription = fromRoot ? m_inputs.commitDescription : *source->commitDescription;
         }
     }
 
@@ -732,15 +736,67 @@ QCoro::Task<void> TilingWorkspaceState::commitPane(QString windowId)
     if (!tiling || !tiling->commitDraft)
         co_return;
     const std::shared_ptr<PaneMemory> pane = memory(windowId);
-    const QString message = pane->commitMessage->trimmed();
+    const CommitDraft draft {*pane->commitMessage, *pane->commitDescription, pane->commitAmend};
     auto commitDraft = tiling->commitDraft;
-    const bool committed = co_await commitDraft(message);
+    const bool committed = co_await commitDraft(draft);
     if (!self || !committed)
         co_return;
     // Text typed while the commit ran is a new message: it stays.
-    if (pane->commitMessage->trimmed() != message)
+    if (pane->commitMessage->trimmed() != draft.summary.trimmed() || *pane->commitDescription != draft.description)
         co_return;
     pane->commitMessage->clear();
+    pane->commitDescription->clear();
+    pane->commitAmend = false;
+    pane->draftBeforeAmend.reset();
+    ++pane->amendTurn;
+    notifyPane(windowId);
+}
+
+QCoro::Task<void> TilingWorkspaceState::setPaneAmend(QString windowId, bool on)
+{
+    QPointer<TilingWorkspaceState> self(this);
+    const std::shared_ptr<PaneMemory> pane = memory(windowId);
+    if (pane->commitAmend == on)
+        co_return;
+    const quint64 turn = ++pane->amendTurn;
+    pane->commitAmend = on;
+    if (!on) {
+        if (pane->draftBeforeAmend) {
+            *pane->commitMessage = pane->draftBeforeAmend->first;
+            *pane->commitDescription = pane->draftBeforeAmend->second;
+        }
+        pane->draftBeforeAmend.reset();
+        notifyPane(windowId);
+        co_return;
+    }
+    pane->draftBeforeAmend = std::make_pair(*pane->commitMessage, *pane->commitDescription);
+    notifyPane(windowId);
+    const TilingOptions *tiling = options();
+    const std::shared_ptr<GitService> git = tiling ? tiling->git : nullptr;
+    const QString path = m_inputs.snapshot ? m_inputs.snapshot->path : QString();
+    if (!git || path.isEmpty())
+        co_return;
+    std::optional<QString> message;
+    QString failure;
+    try {
+        message = co_await git->lastCommitMessage(path);
+    } catch (...) {
+        failure = caughtFailureText(std::current_exception());
+    }
+    if (!self || turn != pane->amendTurn)
+        co_return;
+    if (!message) {
+        pane->commitAmend = false;
+        pane->draftBeforeAmend.reset();
+        notifyPane(windowId);
+        const TilingOptions *now = options();
+        if (now && now->reportToolError)
+            now->reportToolError(failure);
+        co_return;
+    }
+    const CommitDraft last = splitCommitMessage(*message);
+    *pane->commitMessage = last.summary;
+    *pane->commitDescription = last.description;
     notifyPane(windowId);
 }
 

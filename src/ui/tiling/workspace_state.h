@@ -173,6 +173,9 @@ public:
     // Commits the own message of a second (or later) changes window and
     // clears it, unless the user has typed something else meanwhile.
     QCoro::Task<void> commitPane(QString windowId);
+    // The amend toggle of such a window: on, the last commit's message
+    // replaces its draft (kept aside); off, the draft comes back.
+    QCoro::Task<void> setPaneAmend(QString windowId, bool on);
     // The loads a pane starts when it is built without one; each tells
     // `paneChanged` when it ends. A history window reads pages of 100 until
     // its memory's `historyLimit` is reached or a page comes back short.
@@ -245,6 +248,7 @@ private:
     QHash<QString, std::shared_ptr<PaneMemory>> m_paneMemories;
     QHash<QString, QString> m_closedStashDrafts;
     QHash<QString, QString> m_closedCommitDrafts;
+    QHash<QString, QString> m_closedCommitDescriptions;
     double m_groupExtent = 0;
     QList<int> m_visibleGroups;
     quint64 m_revealGeneration = 0;

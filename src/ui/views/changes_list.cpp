@@ -77,6 +77,14 @@ void ChangesModel::setBusy(bool busy)
     refreshAllRows();
 }
 
+void ChangesModel::setDiscardable(bool discardable)
+{
+    if (discardable == m_discardable)
+        return;
+    m_discardable = discardable;
+    refreshAllRows();
+}
+
 void ChangesModel::refreshAllRows()
 {
     if (!m_changes.isEmpty())
@@ -109,6 +117,8 @@ QVariant ChangesModel::data(const QModelIndex &index, int role) const
         return change.conflicted();
     case CheckboxToolTipRole:
         return checkboxToolTip(change);
+    case DiscardableRole:
+        return m_discardable && !change.conflicted();
     default:
         return {};
     }
@@ -137,7 +147,13 @@ QRect ChangesDelegate::checkboxRect(const QRect &item)
 
 QRect ChangesDelegate::rowRect(const QRect &item)
 {
-    return QRect(item.left() + 42, item.top() + 4, std::max(0, item.width() - 46), std::max(0, item.height() - 8));
+    return QRect(item.left() + 42, item.top() + 4, std::max(0, item.width() - 46 - kDiscardWidth),
+        std::max(0, item.height() - 8));
+}
+
+QRect ChangesDelegate::discardRect(const QRect &item)
+{
+    return QRect(item.right() + 1 - kDiscardWidth, item.top(), kDiscardWidth, item.height());
 }
 
 ChangesDelegate::Part ChangesDelegate::partAt(const QRect &item, const QPoint &pos)
@@ -146,6 +162,8 @@ ChangesDelegate::Part ChangesDelegate::partAt(const QRect &item, const QPoint &p
         return Part::Checkbox;
     if (rowRect(item).contains(pos))
         return Part::Row;
+    if (discardRect(item).contains(pos))
+        return Part::Discard;
     return Part::None;
 }
 
@@ -216,6 +234,13 @@ void ChangesDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QString path
         = QFontMetrics(pathFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, pathRect.width());
     painter->drawText(pathRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, path);
+
+    if (index.data(ChangesModel::DiscardableRole).toBool()) {
+        const QRect zone = discardRect(option.rect);
+        const QRect discardIcon(zone.center().x() - iconSize / 2, zone.center().y() - iconSize / 2, iconSize, iconSize);
+        materialIcon(QStringLiteral("undo"), withOpacity(theme.color(s.onSurfaceVariant), dim))
+            .paint(painter, discardIcon);
+    }
     painter->restore();
 }
 
@@ -234,9 +259,19 @@ bool ChangesDelegate::helpEvent(
         QToolTip::hideText();
         return true;
     }
-    const QRect zone = part == Part::Checkbox ? checkboxRect(option.rect) : rowRect(option.rect);
-    const QString text = part == Part::Checkbox ? index.data(ChangesModel::CheckboxToolTipRole).toString()
-                                                : index.data(Qt::ToolTipRole).toString();
+    QRect zone = rowRect(option.rect);
+    QString text = index.data(Qt::ToolTipRole).toString();
+    if (part == Part::Checkbox) {
+        zone = checkboxRect(option.rect);
+        text = index.data(ChangesModel::CheckboxToolTipRole).toString();
+    } else if (part == Part::Discard) {
+        if (!index.data(ChangesModel::DiscardableRole).toBool()) {
+            QToolTip::hideText();
+            return true;
+        }
+        zone = discardRect(option.rect);
+        text = uiText(QStringLiteral("discardChangesOfThisFile"));
+    }
     QToolTip::showText(event->globalPos(), text, view->viewport(), zone);
     return true;
 }
@@ -276,6 +311,7 @@ void ChangesList::setInputs(const ChangesListInputs &inputs)
     m_inputs = inputs;
     const int scrollValue = verticalScrollBar()->value();
     m_model->setBusy(inputs.busy);
+    m_model->setDiscardable(bool(inputs.onDiscardFile));
     if (m_model->setChanges(inputs.changes)) { // a new set of paths: stay roughly where the user was
         executeDelayedItemsLayout();
         verticalScrollBar()->setValue(scrollValue);
@@ -317,6 +353,8 @@ void ChangesList::mouseReleaseEvent(QMouseEvent *event)
         toggle(index.row());
     else if (sameTarget && part == ChangesDelegate::Part::Row)
         openDiff(index.row());
+    else if (sameTarget && part == ChangesDelegate::Part::Discard)
+        discard(index.row());
 }
 
 void ChangesList::keyPressEvent(QKeyEvent *event)
@@ -330,6 +368,10 @@ void ChangesList::keyPressEvent(QKeyEvent *event)
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             event->accept();
             return openDiff(current.row());
+        }
+        if (event->key() == Qt::Key_Delete && m_inputs.onDiscardFile) {
+            event->accept();
+            return discard(current.row());
         }
     }
     QListView::keyPressEvent(event);
@@ -349,6 +391,16 @@ void ChangesList::openDiff(int row)
         return;
     const GitChange change = m_model->change(row);
     invoke(m_inputs.onOpenDiff, change);
+}
+
+void ChangesList::discard(int row)
+{
+    if (m_model->isBusy() || row < 0 || row >= m_model->rowCount())
+        return;
+    const GitChange change = m_model->change(row);
+    if (change.conflicted())
+        return;
+    invoke(m_inputs.onDiscardFile, change);
 }
 
 } // namespace corvane

@@ -16,6 +16,8 @@ struct ChangesListInputs {
     bool busy = false;
     std::function<void(const GitChange &, bool)> onToggleStage; // the change and its new staged value
     std::function<void(const GitChange &)> onOpenDiff;
+    // Throws away one file's changes (after asking); none: no discard.
+    std::function<void(const GitChange &)> onDiscardFile;
 };
 
 // The working-tree changes as rows of a list model. Rows hold no widgets;
@@ -28,6 +30,7 @@ public:
         StatusTextRole = Qt::UserRole + 1, // "Conflict" or the trimmed two-letter status
         ConflictedRole,
         CheckboxToolTipRole,
+        DiscardableRole, // the row offers to discard its changes
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -39,6 +42,7 @@ public:
     bool setChanges(const QList<GitChange> &changes);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    void setDiscardable(bool discardable);
     const GitChange &change(int row) const { return m_changes.at(row); }
     const QList<GitChange> &changes() const { return m_changes; }
 
@@ -51,6 +55,7 @@ private:
 
     QList<GitChange> m_changes;
     bool m_busy = false;
+    bool m_discardable = false;
 };
 
 // Paints one change: checkbox, then a rounded clickable area with the path
@@ -59,13 +64,15 @@ class ChangesDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    enum class Part { None, Checkbox, Row };
+    enum class Part { None, Checkbox, Row, Discard };
+    static constexpr int kDiscardWidth = 36;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
     static int rowHeight(); // 48 at text scale 1
     static QRect checkboxRect(const QRect &item);
     static QRect rowRect(const QRect &item);
+    static QRect discardRect(const QRect &item); // at the right end of every row
     static Part partAt(const QRect &item, const QPoint &pos);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -76,7 +83,8 @@ public:
 
 // The scrollable list of changed paths with a stage checkbox per path.
 // Clicking the checkbox (or Space) toggles staging; clicking the row (or
-// Enter) opens the diff; both do nothing while a command runs.
+// Enter) opens the diff; the undo button at the row's end (or Delete)
+// discards the file's changes; none does anything while a command runs.
 class ChangesList : public QListView {
     Q_OBJECT
 
@@ -98,6 +106,7 @@ protected:
 private:
     void toggle(int row);
     void openDiff(int row);
+    void discard(int row);
 
     ChangesModel *m_model;
     ChangesListInputs m_inputs;

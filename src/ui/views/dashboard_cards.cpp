@@ -1,5 +1,6 @@
 #include "ui/views/dashboard_cards.h"
 
+#include "core/git/commit_message.h"
 #include "core/git/git_result.h"
 #include "core/localization/localization.h"
 #include "ui/common/flow_layout.h"
@@ -10,9 +11,12 @@
 #include "ui/views/changes_list.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -375,12 +379,18 @@ ChangesCard::ChangesCard(QWidget *parent)
     , m_divider(new TintedBox(m_details, 0))
     , m_stagedCount(new QLabel(m_details))
     , m_unstageAll(new QPushButton(m_details))
-    , m_messageLabel(new QLabel(m_details))
-    , m_message(new QLineEdit(m_details))
-    , m_commit(new QPushButton(m_details))
+    , m_commitArea(new QWidget(this))
+    , m_messageLabel(new QLabel(m_commitArea))
+    , m_message(new QLineEdit(m_commitArea))
+    , m_summaryHint(new QLabel(m_commitArea))
+    , m_descriptionLabel(new QLabel(m_commitArea))
+    , m_description(new QPlainTextEdit(m_commitArea))
+    , m_amend(new QCheckBox(m_commitArea))
+    , m_commit(new QPushButton(m_commitArea))
 {
     setObjectName(QStringLiteral("changes-card"));
     m_stageAll = m_header->addAction(QStringLiteral("stage-all"), "tonal", QStringLiteral("add"));
+    m_discardAll = m_header->addAction(QStringLiteral("discard-all"), "text", QStringLiteral("delete"));
 
     auto *cleanRow = new QHBoxLayout(m_clean);
     cleanRow->setContentsMargins(0, 8, 0, 8);
@@ -399,6 +409,17 @@ ChangesCard::ChangesCard(QWidget *parent)
     m_messageLabel->setBuddy(m_message);
     m_message->setObjectName(QStringLiteral("commit-message"));
     m_message->setClearButtonEnabled(false);
+    m_summaryHint->setObjectName(QStringLiteral("commit-summary-hint"));
+    setTextRole(m_summaryHint, "caption");
+    m_summaryHint->setWordWrap(true);
+    m_summaryHint->hide();
+    m_descriptionLabel->setObjectName(QStringLiteral("commit-description-label"));
+    setTextRole(m_descriptionLabel, "caption");
+    m_descriptionLabel->setBuddy(m_description);
+    m_description->setObjectName(QStringLiteral("commit-description"));
+    m_description->setTabChangesFocus(true);
+    m_description->setFixedHeight(scaled(88));
+    m_amend->setObjectName(QStringLiteral("amend-commit"));
     m_commit->setObjectName(QStringLiteral("create-commit"));
     setButtonVariant(m_commit, "filled");
     m_commit->setIcon(materialIcon(QStringLiteral("check")));
@@ -412,21 +433,45 @@ ChangesCard::ChangesCard(QWidget *parent)
     countRow->addWidget(m_stagedCount, 1);
     countRow->addWidget(m_unstageAll);
     details->addLayout(countRow);
-    details->addWidget(m_messageLabel);
-    details->addWidget(m_message);
-    details->addWidget(m_commit);
+
+    auto *commitArea = new QVBoxLayout(m_commitArea);
+    commitArea->setContentsMargins(0, 0, 0, 0);
+    commitArea->setSpacing(10);
+    commitArea->addWidget(m_messageLabel);
+    commitArea->addWidget(m_message);
+    commitArea->addWidget(m_summaryHint);
+    commitArea->addWidget(m_descriptionLabel);
+    commitArea->addWidget(m_description);
+    commitArea->addWidget(m_amend);
+    commitArea->addWidget(m_commit);
 
     body()->addWidget(m_header);
     body()->addWidget(m_clean);
     body()->addWidget(m_details);
+    body()->addWidget(m_commitArea);
     body()->addStretch(1);
 
     connectAction(m_stageAll, this, &m_inputs, &DashboardInputs::onStageAll);
+    connectAction(m_discardAll, this, &m_inputs, &DashboardInputs::onDiscardAll);
     connectAction(m_unstageAll, this, &m_inputs, &DashboardInputs::onUnstageAll);
     connect(m_commit, &QPushButton::clicked, this, [this] { commitFromField(); });
     connect(m_message, &QLineEdit::returnPressed, this, [this] { commitFromField(); });
-    connect(m_message, &QLineEdit::textEdited, this,
-        [this](const QString &text) { invoke(m_inputs.onCommitMessageEdited, text); });
+    connect(m_message, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_summaryHint->setVisible(text.trimmed().size() > kSummarySoftLimit);
+        invoke(m_inputs.onCommitMessageEdited, text);
+    });
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_description->toPlainText();
+        // Only the user's edits go back; a text set from the inputs is theirs.
+        if (text != m_inputs.commitDescription) {
+            m_inputs.commitDescription = text;
+            invoke(m_inputs.onCommitDescriptionEdited, text);
+        }
+    });
+    connect(m_amend, &QCheckBox::toggled, this, [this](bool on) {
+        if (on != m_inputs.commitAmend)
+            invoke(m_inputs.onCommitAmendToggled, on);
+    });
 }
 
 void ChangesCard::commitFromField()
@@ -437,7 +482,7 @@ void ChangesCard::commitFromField()
 
 bool ChangesCard::focusCommitMessage()
 {
-    if (m_details->isHidden() || isHidden())
+    if (m_commitArea->isHidden() || isHidden())
         return false;
     m_message->setFocus(Qt::ShortcutFocusReason);
     return true;
@@ -465,16 +510,22 @@ void ChangesCard::setInputs(const DashboardInputs &inputs)
     setButtonLabel(m_stageAll, uiText(QStringLiteral("stageAll")));
     m_stageAll->setVisible(!changes.isEmpty());
     setActionState(m_stageAll, bool(inputs.onStageAll), idle && !conflicts);
+    setButtonLabel(m_discardAll, uiText(QStringLiteral("discardAllChanges")));
+    m_discardAll->setVisible(!changes.isEmpty() && bool(inputs.onDiscardAll));
+    setActionState(m_discardAll, bool(inputs.onDiscardAll), idle);
 
     m_clean->setVisible(changes.isEmpty());
     m_details->setVisible(!changes.isEmpty());
     setTextIfChanged(m_cleanText, uiText(QStringLiteral("workingTreeIsClean")));
 
-    m_list->setInputs({changes, inputs.busy, inputs.onToggleStage, inputs.onOpenDiff});
+    m_list->setInputs({changes, inputs.busy, inputs.onToggleStage, inputs.onOpenDiff, inputs.onDiscardFile});
     setTextIfChanged(m_stagedCount, uiText(QStringLiteral("В индексе: %1 из %2").arg(staged).arg(changes.size())));
     setButtonLabel(m_unstageAll, uiText(QStringLiteral("unstageAll")));
     setActionState(m_unstageAll, bool(inputs.onUnstageAll), idle && staged > 0);
 
+    // With commits and a clean tree the area stays, to reword the last one.
+    const bool hasCommits = !repo.commits.isEmpty();
+    m_commitArea->setVisible(!changes.isEmpty() || hasCommits);
     const QString messageLabel = uiText(QStringLiteral("commitMessageLabel"));
     setTextIfChanged(m_messageLabel, messageLabel);
     if (m_message->accessibleName() != messageLabel)
@@ -482,9 +533,30 @@ void ChangesCard::setInputs(const DashboardInputs &inputs)
     // Only an outside change replaces the text, so typing keeps its cursor.
     if (m_message->text() != inputs.commitMessage)
         m_message->setText(inputs.commitMessage);
+    m_summaryHint->setVisible(inputs.commitMessage.trimmed().size() > kSummarySoftLimit);
+    setTextIfChanged(m_summaryHint, uiText(QStringLiteral("summaryLongerThan72Characters")));
 
-    m_canCommit = bool(inputs.onCommit) && idle && staged > 0 && !conflicts && !repo.revertInProgress;
-    setButtonLabel(m_commit, uiText(QStringLiteral("createCommit")));
+    const QString descriptionLabel = uiText(QStringLiteral("commitDescriptionLabel"));
+    setTextIfChanged(m_descriptionLabel, descriptionLabel);
+    if (m_description->accessibleName() != descriptionLabel)
+        m_description->setAccessibleName(descriptionLabel);
+    if (m_description->toPlainText() != inputs.commitDescription)
+        m_description->setPlainText(inputs.commitDescription);
+
+    const QString amendText = uiText(QStringLiteral("amendLastCommit"));
+    if (m_amend->text() != amendText)
+        m_amend->setText(amendText);
+    m_amend->setVisible(hasCommits);
+    m_amend->setEnabled(bool(inputs.onCommitAmendToggled) && idle);
+    if (m_amend->isChecked() != inputs.commitAmend) {
+        const QSignalBlocker quiet(m_amend);
+        m_amend->setChecked(inputs.commitAmend);
+    }
+
+    m_canCommit = bool(inputs.onCommit) && idle && !conflicts
+        && (inputs.commitAmend ? hasCommits : staged > 0 && !repo.revertInProgress);
+    setButtonLabel(
+        m_commit, uiText(inputs.commitAmend ? QStringLiteral("amendCommit") : QStringLiteral("createCommit")));
     m_commit->setEnabled(m_canCommit);
 }
 
@@ -708,9 +780,17 @@ void BranchesCard::setInputs(const DashboardInputs &inputs)
 
     for (const Chip &chip : std::as_const(m_chips)) {
         chip.label->setEnabled(idle && (chip.current || bool(inputs.onSwitchBranch)));
-        const QString tip = chip.current ? uiText(QStringLiteral("cannotDeleteTheCurrentBranch"))
-                                         : uiText(QStringLiteral("Удалить ветку ") + chip.name);
-        setIconButtonLabel(chip.remove, tip);
+        // The button is named by what it does; why it cannot be used on
+        // the current branch is its description (and the pointer's tip).
+        const QString name = uiText(QStringLiteral("Удалить ветку ") + chip.name);
+        const QString reason = chip.current ? uiText(QStringLiteral("cannotDeleteTheCurrentBranch")) : QString();
+        const QString tip = chip.current ? reason : name;
+        if (chip.remove->toolTip() != tip)
+            chip.remove->setToolTip(tip);
+        if (chip.remove->accessibleName() != name)
+            chip.remove->setAccessibleName(name);
+        if (chip.remove->accessibleDescription() != reason)
+            chip.remove->setAccessibleDescription(reason);
         setActionState(chip.remove, !chip.current && bool(inputs.onDeleteBranch), idle);
     }
     m_chipArea->setVisible(!m_chips.isEmpty());

@@ -10,7 +10,9 @@
 #include <optional>
 
 class QAbstractButton;
+class QCheckBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -141,24 +143,30 @@ private:
     std::optional<bool> m_themeDark;
 };
 
-// The changed files, the staged count, the commit message and the commit button.
+// The changed files, the staged count and the commit area: a summary line,
+// a description, the amend toggle and the commit button. The commit area
+// also shows on a clean tree with commits, where amending rewords the last
+// one.
 class ChangesCard : public DashboardCard {
     Q_OBJECT
 
 public:
     explicit ChangesCard(QWidget *parent = nullptr);
     void setInputs(const DashboardInputs &inputs) override;
-    // Focuses the commit message field; false when it is not shown.
+    // Focuses the commit summary field; false when it is not shown.
     bool focusCommitMessage();
     QLineEdit *commitMessageField() const { return m_message; }
+    QPlainTextEdit *commitDescriptionField() const { return m_description; }
     ChangesList *list() const { return m_list; }
     bool canCommit() const { return m_canCommit; }
-
-private:
+    // Commits when the commit button would: the Enter of the summary line
+    // and Ctrl+Enter from either field.
     void commitFromField();
 
+private:
     CardActions *m_header;
     QPushButton *m_stageAll;
+    QPushButton *m_discardAll;
     QWidget *m_clean;
     QLabel *m_cleanIcon;
     QLabel *m_cleanText;
@@ -167,8 +175,13 @@ private:
     TintedBox *m_divider;
     QLabel *m_stagedCount;
     QPushButton *m_unstageAll;
+    QWidget *m_commitArea;
     QLabel *m_messageLabel;
     QLineEdit *m_message;
+    QLabel *m_summaryHint;
+    QLabel *m_descriptionLabel;
+    QPlainTextEdit *m_description;
+    QCheckBox *m_amend;
     QPushButton *m_commit;
     bool m_canCommit = false;
     std::optional<bool> m_themeDark;

@@ -39,9 +39,14 @@ struct DashboardInputs {
     std::function<void()> onCancelTransfer;
 
     // The commit message lives in the root state; the view shows it and
-    // reports every edit back.
+    // reports every edit back. `commitMessage` is its summary line.
     QString commitMessage;
     std::function<void(QString)> onCommitMessageEdited;
+    QString commitDescription;
+    std::function<void(QString)> onCommitDescriptionEdited;
+    // The next commit replaces the last one; the toggle asks for the change.
+    bool commitAmend = false;
+    std::function<void(bool)> onCommitAmendToggled;
 
     std::function<void()> onRefresh;
     std::function<void()> onClone;
@@ -50,6 +55,9 @@ struct DashboardInputs {
     std::function<void()> onCommit;
     std::function<void(const GitChange &, bool)> onToggleStage; // the change and its new staged value
     std::function<void(const GitChange &)> onOpenDiff;
+    // Throws away the changes of one file, or of every file (each asks first).
+    std::function<void(const GitChange &)> onDiscardFile;
+    std::function<void()> onDiscardAll;
     std::function<void()> onOpenHistory;
     std::function<void()> onNewBranch;
     std::function<void()> onCreateTag;

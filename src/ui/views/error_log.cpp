@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace corvane {
 
 namespace {
@@ -68,7 +70,9 @@ FeatureLoadError::FeatureLoadError(const QString &error, std::function<void()> r
     m_label->setAlignment(Qt::AlignCenter);
     column->addWidget(m_label);
     m_retry = contentButton(uiText(QStringLiteral("retry")), "retry", "text", inner);
-    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {
+    connect(m_retry, &QPushButton::clicked, this, [this, retry = std::move(retry)] {
+        // What the new attempt ends with is news, even the same words.
+        m_retried = true;
         if (retry)
             retry();
     });
@@ -84,7 +88,7 @@ FeatureLoadError::FeatureLoadError(const QString &error, std::function<void()> r
 void FeatureLoadError::setError(const QString &error)
 {
     const QString message = loadErrorText(error);
-    const bool changed = message != m_message;
+    const bool changed = message != m_message || std::exchange(m_retried, false);
     m_message = message;
     m_label->setText(uiText(message));
     if (changed && m_shown)

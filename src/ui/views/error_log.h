@@ -47,6 +47,7 @@ private:
     QLabel *m_label;
     QPushButton *m_retry;
     bool m_shown = false;
+    bool m_retried = false;
 };
 
 // "Last 5 errors": the entries as they were when the log was opened.

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -386,8 +387,15 @@ public:
             [this](QHash<QString, double>::iterator entry) { return m_timeline.rowOf(entry.key()) < 0; });
         setFixedHeight(m_timeline.height());
         setCursor(m_onSelect ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // Rows that can be picked are picked with the keyboard too.
+        setFocusPolicy(m_onSelect ? Qt::StrongFocus : Qt::NoFocus);
+        if (m_timeline.rowOf(m_currentHash) < 0)
+            m_currentHash.clear();
         update();
     }
+
+    // The row the keyboard stands on, or -1.
+    int currentRow() const { return m_currentHash.isEmpty() ? -1 : m_timeline.rowOf(m_currentHash); }
 
     double tagScroll(int row) const
     {
@@ -416,7 +424,57 @@ protected:
     {
         QPainter painter(this);
         const GraphColors colors = GraphColors::fromTheme(Theme::current());
+        if (const int row = currentRow(); row >= 0 && m_onSelect) {
+            const Theme &theme = Theme::current();
+            QColor shade = theme.color(theme.scheme.primary);
+            shade.setAlphaF(hasFocus() ? 0.16f : 0.08f);
+            painter.fillRect(QRect(0, row * kRowHeight, width(), kRowHeight), shade);
+        }
         paintGraph(painter, GraphPaintInput {m_timeline, colors, size(), event->rect(), &m_tagScroll});
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int rows = m_timeline.rowCount();
+        const bool plain = (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+        if (!m_onSelect || rows == 0 || !plain)
+            return QWidget::keyPressEvent(event);
+        const int row = currentRow();
+        switch (event->key()) {
+        case Qt::Key_Down:
+            setCurrentRow(std::min(row + 1, rows - 1));
+            break;
+        case Qt::Key_Up:
+            setCurrentRow(std::max(row - 1, 0));
+            break;
+        case Qt::Key_Home:
+            setCurrentRow(0);
+            break;
+        case Qt::Key_End:
+            setCurrentRow(rows - 1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            pick(std::max(row, 0));
+            break;
+        default:
+            return QWidget::keyPressEvent(event);
+        }
+        event->accept();
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        if (currentRow() < 0 && m_timeline.rowCount() > 0)
+            setCurrentRow(0);
+        update();
+        QWidget::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        update();
+        QWidget::focusOutEvent(event);
     }
 
     void wheelEvent(QWheelEvent *event) override
@@ -466,13 +524,30 @@ protected:
         if (at.x() < m_timeline.columnWidth() || row < 0 || row >= m_timeline.rowCount()
             || inRow < graph::kDetailsMargin || inRow >= kRowHeight - graph::kDetailsMargin)
             return;
+        pick(row);
+    }
+
+private:
+    void setCurrentRow(int row)
+    {
+        m_currentHash = m_timeline.rows().at(row).hash;
+        update();
+        // The scroll area around the canvas keeps the row in sight.
+        if (QWidget *viewport = parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(viewport->parentWidget()))
+                area->ensureVisible(0, row * kRowHeight + kRowHeight / 2, 0, kRowHeight);
+        }
+    }
+
+    void pick(int row)
+    {
+        setCurrentRow(row);
         const GitGraphRow &commit = m_timeline.rows().at(row);
         // The handler may rebuild this view; hand it a copy.
         const BranchGraphView::SelectHandler onSelect = m_onSelect;
         onSelect(GitCommit {commit.hash, commit.subject, commit.author, commit.date});
     }
 
-private:
     QRectF tagRow(int row, const GraphRowDetails &details) const
     {
         return detailsGeometry(details, m_fonts, detailsArea(m_timeline, row, width())).tags;
@@ -503,6 +578,7 @@ private:
     bool m_dragged = false;
     double m_dragStartX = 0;
     double m_dragStartScroll = 0;
+    QString m_currentHash;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/history/history_fixtures.h"
 #include "ui_helpers.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/history/commit_details.h"
 #include "ui/history/commit_history_dialog.h"
 #include "ui/history/commit_history_list.h"
@@ -178,6 +179,10 @@ TEST(HistoryWindow, ResettingAsksOverTheHistoryClosesItAndMovesTheBranch)
         shown = shown || label->text() == message;
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui.find<QPushButton>(QStringLiteral("confirm-action"))->text(), QStringLiteral("Reset branch"));
+    // Throwing commits away: the warning style and the one confirmation width.
+    EXPECT_EQ(ui.find<QPushButton>(QStringLiteral("confirm-action"))->property("variant").toString(),
+        QStringLiteral("danger"));
+    EXPECT_GE(question->width(), kConfirmationContentWidth);
 
     // Enter presses "Reset branch", which holds the focus.
     ui.press(Qt::Key_Return);
@@ -211,7 +216,7 @@ TEST(HistoryWindow, WithChangesOrAMergeUnderWayOnlyViewingIsOffered)
         QPointer<CommitHistoryDialog> history = openHistory(ui);
         ASSERT_TRUE(history);
         EXPECT_EQ(labelText(ui, QStringLiteral("history-rewrite-warning")),
-            QStringLiteral("Commit or discard your uncommitted changes first."));
+            QStringLiteral("Revert and reset are off while there are uncommitted changes or an unfinished merge."));
 
         QMenu *menu = openActions(history, 1);
         ASSERT_NE(menu, nullptr);

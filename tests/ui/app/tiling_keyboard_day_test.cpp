@@ -35,9 +35,11 @@ public:
             QWidget *focus = QApplication::focusWidget();
             if (focus && focus->objectName() == objectName && focus->isVisible())
                 return true;
-            // Tab types a tab in a code editor; Ctrl+Tab leaves it.
+            // Tab types a tab in a code editor; Ctrl+Tab leaves it. A text
+            // field where Tab moves on (the commit description) is left by Tab.
             auto *code = qobject_cast<QPlainTextEdit *>(focus);
-            Qt::KeyboardModifiers held = code && !code->isReadOnly() ? Qt::ControlModifier : Qt::NoModifier;
+            const bool typesTabs = code && !code->isReadOnly() && !code->tabChangesFocus();
+            Qt::KeyboardModifiers held = typesTabs ? Qt::ControlModifier : Qt::NoModifier;
             if (backwards)
                 held |= Qt::ShiftModifier;
             ui.press(QKeyCombination(held, backwards ? Qt::Key_Backtab : Qt::Key_Tab));

@@ -238,8 +238,10 @@ TEST_F(StashDialogTest, DeleteAsksFirstAndCancelRunsNothing)
     StashView *view = open(options());
 
     entries(view).first()->findChild<QAction *>(QStringLiteral("stash-drop"))->trigger();
-    KeyboardDialog *question = findDialog(QStringLiteral("Delete stash…"));
+    // The menu reads "Delete stash…"; the question it leads to ends in "?".
+    KeyboardDialog *question = findDialog(QStringLiteral("Delete stash?"));
     ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->actions().last()->property("variant").toString(), QStringLiteral("danger"));
     const QList<QLabel *> texts = question->findChildren<QLabel *>();
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
         [](const QLabel *label) { return label->text() == QStringLiteral("stash@{0} · keep me · branch main"); }));
@@ -252,7 +254,7 @@ TEST_F(StashDialogTest, DeleteAsksFirstAndCancelRunsNothing)
     EXPECT_EQ(runs->started, 0);
     EXPECT_EQ(entries(view).size(), 1);
 
-    menuAction(entries(view).first(), "stash-drop", QStringLiteral("Delete stash…"), true);
+    menuAction(entries(view).first(), "stash-drop", QStringLiteral("Delete stash?"), true);
     ASSERT_TRUE(waitIdle(view));
     EXPECT_TRUE(entries(view).isEmpty());
     EXPECT_EQ(repo.git({"stash", "list"}), QString());
@@ -266,7 +268,7 @@ TEST_F(StashDialogTest, AnEntryDroppedElsewhereIsReportedAndTheListReloaded)
     ASSERT_EQ(entries(view).size(), 2);
 
     repo.git({"stash", "drop", "stash@{1}"});
-    menuAction(entries(view).at(1), "stash-drop", QStringLiteral("Delete stash…"), true);
+    menuAction(entries(view).at(1), "stash-drop", QStringLiteral("Delete stash?"), true);
     ASSERT_TRUE(waitIdle(view));
     EXPECT_EQ(shownError(view), QStringLiteral("This stash no longer exists. Refresh the list."));
     const QList<QWidget *> cards = entries(view);

@@ -68,6 +68,7 @@ public:
     // question's id after a colon ("askToProceed:force-push-dialog").
     QStringList asked;
     QList<ProceedQuestion> proceedQuestions;
+    QList<FeatureQuestion> featureQuestions;
     QList<QStringList> mergeCandidates;
     QList<bool> mergeOfferedClean;
     QList<QString> folderStarts;
@@ -121,6 +122,7 @@ public:
     QCoro::Task<bool> confirmFeatureAction(FeatureQuestion question) override
     {
         asked << QStringLiteral("confirmFeatureAction:") + question.title;
+        featureQuestions.append(question);
         co_return nextAnswer();
     }
     QCoro::Task<std::optional<QString>> chooseBranchToMerge(QStringList candidates, QString, bool clean) override

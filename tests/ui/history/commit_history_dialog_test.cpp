@@ -59,9 +59,9 @@ protected:
         return options;
     }
 
-    CommitHistoryDialog *open(CommitHistoryOptions withOptions)
+    CommitHistoryDialog *open(CommitHistoryOptions withOptions, QWidget *parent = nullptr)
     {
-        dialog = showCommitHistoryDialog(nullptr, std::move(withOptions));
+        dialog = showCommitHistoryDialog(parent, std::move(withOptions));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
         EXPECT_TRUE(waitIdle());
         return dialog;
@@ -288,7 +288,7 @@ TEST_F(CommitHistoryDialogTest, WithoutRewritingOnlyViewingIsOffered)
     QLabel *warning = shown<QLabel>("history-rewrite-warning");
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->text(),
-        QStringLiteral("Revert and reset are off while there are uncommitted changes: commit or stash them first."));
+        QStringLiteral("Revert and reset are off while there are uncommitted changes or an unfinished merge."));
     EXPECT_EQ(warning->property("role").toString(), QStringLiteral("caption")) << "calm, not an error";
 
     walkTo(1);
@@ -328,6 +328,27 @@ TEST_F(CommitHistoryDialogTest, ViewChangesShowsItsTextOnlyInAWideWindowWithOrdi
     dialog->resize(1120, 650);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !actions->isWide(); }, kHistoryWaitMs));
     setTextScaleFactor(1.0);
+}
+
+// Over the application's window the dialog keeps its own size; the
+// application window's width decides, as for the conflict editor.
+TEST_F(CommitHistoryDialogTest, ViewChangesFollowsTheApplicationWindowsWidth)
+{
+    addCommits(repo, 2);
+    QWidget application;
+    application.resize(1300, 800);
+    application.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&application));
+    open(options(), &application);
+    ASSERT_LT(dialog->width(), 1000);
+    CommitRowActions *actions = list()->rowActions();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return actions->isWide(); }, kHistoryWaitMs));
+    EXPECT_EQ(actions->viewButton()->text(), QStringLiteral("View changes"));
+
+    application.resize(900, 800);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !actions->isWide(); }, kHistoryWaitMs));
+    EXPECT_TRUE(actions->viewButton()->text().isEmpty());
+    delete dialog.data();
 }
 
 TEST_F(CommitHistoryDialogTest, ClosingWhileAPageLoadsLeavesNothingBehind)

@@ -1,16 +1,25 @@
 #include "ui/settings/settings_dialog.h"
 
+#include "support/await.h"
 #include "support/qt_printers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using namespace corvane::test;
 
 namespace {
 
@@ -61,6 +70,59 @@ TEST(SettingsDialogLinks, PagesOpenInTheDialogsLanguageAndTheLicencePageInTheApp
     static_cast<QDialog *>(licenses)->reject();
 }
 
+// A WebP wallpaper is usable: Qt's image-format plugins are installed with
+// the program. The picture is written here with the same plugin.
+TEST(SettingsDialogImages, AWebPPictureDecodes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("wall.webp"));
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x80, 0xC0));
+    QImageWriter writer(path, "webp");
+    ASSERT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray("webp"));
+    const QImage decoded = reader.read();
+    ASSERT_FALSE(decoded.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(decoded.size(), QSize(6, 4));
+    EXPECT_TRUE(await(SettingsDialog::isUsableImage(path)));
+    // A file that only claims to be WebP is refused.
+    QFile fake(folder.filePath(QStringLiteral("fake.webp")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("RIFF0000WEBPnot a picture");
+    fake.close();
+    EXPECT_FALSE(await(SettingsDialog::isUsableImage(fake.fileName())));
+}
+
+// Without a hook, pages open the desktop's way: through Qt's opener of
+// addresses, which hands them to whoever handles the scheme.
+class AddressCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+TEST(SettingsDialogLinks, PagesOpenTheDesktopsWay)
+{
+    AddressCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    SettingsRequest request;
+    request.languagePreference = QStringLiteral("en");
+    {
+        SettingsDialog dialog(request);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        click(dialog, "settings-terms");
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(catcher.opened, QList<QUrl> {QUrl(QStringLiteral("https://corvane.app/terms.html?lang=en"))});
+}
+
 TEST(SettingsDialogLinks, SaveHasTheFocusAndEscapeAnswersNothing)
 {
     SettingsDialog dialog(SettingsRequest {});
@@ -96,3 +158,5 @@ TEST(SettingsDialogShortcuts, TheToolbarRowsAreTheCommandTablesInTheDialogsLangu
     EXPECT_EQ(names.value(QStringLiteral("graph")), QStringLiteral("Граф гілок: Right Alt + G"));
     EXPECT_EQ(names.value(QStringLiteral("push")), QStringLiteral("Push: Right Alt + P"));
 }
+
+#include "settings_dialog_test.moc"

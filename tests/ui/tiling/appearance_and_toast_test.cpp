@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -151,4 +154,36 @@ TEST(ErrorToast, LeavesOnceTheUserMovesOnAndItsDurationHasPassed)
     // Moving to another widget lets it go.
     second->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ErrorToast::current(&host) == nullptr; }, 10000));
+}
+
+// However narrow the workspace, every toolbar button stays whole: the
+// scroll bar of a toolbar wider than the workspace sits below the buttons,
+// and scrolling brings each one fully into view.
+TEST(TilingAppearance, EveryToolbarButtonStaysWholeAndReachable)
+{
+    EnglishTexts english;
+    for (const int width : {1400, 1000, 700}) {
+        SCOPED_TRACE(width);
+        WorkspaceFixture f(TilingLayout::defaults(), QSize(width, 700));
+        auto *scroll = f.workspace()->findChild<QScrollArea *>(QStringLiteral("tiling-toolbar-scroll"));
+        ASSERT_NE(scroll, nullptr);
+        QWidget *viewport = scroll->viewport();
+        const QScrollBar *bar = scroll->horizontalScrollBar();
+        const QList<QToolButton *> buttons = scroll->widget()->findChildren<QToolButton *>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QToolButton *button : buttons) {
+            if (!button->isVisibleTo(scroll->widget()))
+                continue;
+            SCOPED_TRACE(button->objectName().toStdString());
+            scroll->ensureWidgetVisible(button, 0, 0);
+            f.settle();
+            const QRect shown(button->mapTo(viewport, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(viewport->rect().contains(shown))
+                << shown.x() << "," << shown.y() << " in " << viewport->width() << "x" << viewport->height();
+            if (bar->isVisible()) {
+                const QRect barRect(bar->mapTo(scroll, QPoint(0, 0)), bar->size());
+                EXPECT_FALSE(barRect.intersects(QRect(button->mapTo(scroll, QPoint(0, 0)), button->size())));
+            }
+        }
+    }
 }

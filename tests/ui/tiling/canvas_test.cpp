@@ -249,6 +249,13 @@ TEST(TilingCanvas, EmptyAndSingleGroupCanvas)
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->isVisible());
     EXPECT_EQ(title->text(), QStringLiteral("Empty canvas"));
+    // The picture stands centred over the text.
+    auto *icon = f.canvas()->findChild<QLabel *>(QStringLiteral("empty-canvas-icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    const int iconCentre = icon->mapTo(f.canvas(), icon->rect().center()).x();
+    const int titleCentre = title->mapTo(f.canvas(), title->rect().center()).x();
+    EXPECT_NEAR(iconCentre, titleCentre, 1);
     f.state()->open(QStringLiteral("diff"));
     f.settle();
     EXPECT_FALSE(title->isVisible());

@@ -9,7 +9,9 @@
 #include "ui/history/commit_details.h"
 #include "ui/history/commit_history_list.h"
 #include "ui/tiling/tool_bodies.h"
+#include "ui/tiling/tool_surface.h"
 #include "ui/views/changes_list.h"
+#include "ui/views/graph_view.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -195,6 +197,72 @@ TEST(ToolPanes, ACommitReplacesThePickedFileAndTheFileReplacesTheCommit)
     EXPECT_FALSE(f.state()->memory(QStringLiteral("diff"))->selectedCommit);
 }
 
+// The graph window's rows are picked like the history window's: by a click
+// or by the arrow keys and Enter, into the diff window used last.
+TEST(ToolPanes, ACommitPickedInTheGraphGoesToTheDiffWindowUsedLast)
+{
+    EnglishTexts english;
+    WorkspaceFixture f(layoutOf({QStringLiteral("graph"), QStringLiteral("diff"), QStringLiteral("diff#1")}));
+    BranchGraphView *graph = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        graph = shown<BranchGraphView>(f, QStringLiteral("graph"), QStringLiteral("branch-graph"));
+        return graph && graph->timeline().rowCount() == 2;
+    }));
+    const auto rowOf = [&](const char *subject) {
+        for (int row = 0; row < graph->timeline().rowCount(); ++row) {
+            if (graph->timeline().rows().at(row).subject == QLatin1String(subject))
+                return row;
+        }
+        return -1;
+    };
+    const auto subjectIn = [&](const QString &id) {
+        CommitDetailsView *details = shownCommit(f, id);
+        return details && details->details() ? details->details()->commit.subject : QString();
+    };
+
+    pressWindow(f, QStringLiteral("diff#1"));
+    const int first = rowOf("first");
+    ASSERT_GE(first, 0);
+    QWidget *canvas = graph->canvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+        QPoint(graph->timeline().columnWidth() + 20, first * graph::kRowHeight + graph::kRowHeight / 2));
+    EXPECT_TRUE(waitUntil([&] { return subjectIn(QStringLiteral("diff#1")) == QLatin1String("first"); }));
+    EXPECT_TRUE(showsHint(f, QStringLiteral("diff")));
+
+    // From the picked row one step towards "second", then Enter.
+    pressWindow(f, QStringLiteral("diff"));
+    canvas->setFocus();
+    QTest::keyClick(canvas, rowOf("second") < first ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(canvas, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return subjectIn(QStringLiteral("diff")) == QLatin1String("second"); }));
+    EXPECT_EQ(subjectIn(QStringLiteral("diff#1")), QStringLiteral("first"));
+    EXPECT_TRUE(f.errors.isEmpty()) << f.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Dialogs shown inside low tool windows keep a usable height and scroll.
+TEST(ToolPanes, EmbeddedDialogsScrollInALowWindow)
+{
+    EnglishTexts english;
+    WorkspaceFixture f(
+        layoutOf({QStringLiteral("history"), QStringLiteral("diff"), QStringLiteral("stash")}), QSize(1400, 360));
+    clickCommit(f, QStringLiteral("history"), QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return shownCommit(f, QStringLiteral("diff")) != nullptr; }));
+    const auto surfaceOf = [&](const QString &id) -> ToolSurface * {
+        TilingWindowFrame *frame = f.frame(id);
+        return frame ? frame->findChild<ToolSurface *>(QStringLiteral("tool-surface")) : nullptr;
+    };
+    for (const QString &id : {QStringLiteral("diff"), QStringLiteral("stash")}) {
+        SCOPED_TRACE(id.toStdString());
+        ToolSurface *surface = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (surface = surfaceOf(id)) != nullptr && surface->isVisible(); }));
+        EXPECT_LT(surface->height(), ToolSurface::minimumColumnHeight());
+        EXPECT_TRUE(surface->scrolling());
+        auto *column = surface->findChild<QWidget *>(QStringLiteral("tool-surface-column"));
+        ASSERT_NE(column, nullptr);
+        EXPECT_GE(column->height(), ToolSurface::minimumColumnHeight());
+    }
+}
+
 TEST(ToolPanes, ADuplicatedDiffWindowShowsTheSameCommitAndChosenFile)
 {
     EnglishTexts english;
@@ -320,6 +388,15 @@ TEST(ToolPanes, AFailedLoadOffersRetryWhichLoadsAgain)
     // The history window.
     ASSERT_TRUE(objects(false));
     f.state()->open(QStringLiteral("history"));
+    ASSERT_TRUE(waitUntil([&] { return retryIn(QStringLiteral("history")) != nullptr; }));
+    // The window reports its failure once it is on screen.
+    ASSERT_TRUE(waitUntil([&] { return !f.errors.isEmpty(); }));
+    const qsizetype reported = f.errors.size();
+    const QString failure = f.errors.last();
+    // Failing again the same way is logged and announced again.
+    QTest::mouseClick(retryIn(QStringLiteral("history")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return f.errors.size() == reported + 1; }));
+    EXPECT_EQ(f.errors.last(), failure);
     ASSERT_TRUE(waitUntil([&] { return retryIn(QStringLiteral("history")) != nullptr; }));
     ASSERT_TRUE(objects(true));
     QTest::mouseClick(retryIn(QStringLiteral("history")), Qt::LeftButton);

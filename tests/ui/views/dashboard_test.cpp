@@ -250,6 +250,9 @@ TEST(Dashboard, TheCurrentBranchChipNeitherSwitchesNorDeletes)
     DashboardFixture f;
     auto *current = f.get<QToolButton>("delete-branch-main");
     EXPECT_EQ(current->toolTip(), uiText("cannotDeleteTheCurrentBranch"));
+    // A screen reader hears what the button does, then why it is off.
+    EXPECT_EQ(current->accessibleName(), uiText("Удалить ветку main"));
+    EXPECT_EQ(current->accessibleDescription(), uiText("cannotDeleteTheCurrentBranch"));
     EXPECT_FALSE(current->isEnabled());
     f.click("branch-main");
     f.click("delete-branch-main");
@@ -257,6 +260,7 @@ TEST(Dashboard, TheCurrentBranchChipNeitherSwitchesNorDeletes)
 
     EXPECT_EQ(f.get("delete-branch-feature")->toolTip(), uiText("Удалить ветку feature"));
     EXPECT_EQ(f.get("delete-branch-feature")->accessibleName(), uiText("Удалить ветку feature"));
+    EXPECT_EQ(f.get("delete-branch-feature")->accessibleDescription(), QString());
     f.click("branch-feature");
     f.click("delete-branch-feature");
     EXPECT_EQ(f.log, (QStringList {"switch:feature", "delete:feature"}));

@@ -97,6 +97,10 @@ TEST(FeatureLoadError, ReportsItsMessageToTheEnclosingScopeWhenShownAndChanged)
 
     QTest::mouseClick(view->retryButton(), Qt::LeftButton);
     EXPECT_EQ(retries, 1);
+    // A retry that fails the same way is reported again, once.
+    view->setError(QStringLiteral("timed out"));
+    view->setError(QStringLiteral("timed out"));
+    EXPECT_EQ(reported, (QStringList {first, "timed out", "timed out"}));
 
     // Without a scope nothing is reported and nothing breaks.
     FeatureLoadError alone(QStringLiteral("x"), {});
