@@ -19,12 +19,12 @@ struct WelcomeInputs {
     bool busy = false;
     QString statusMessage;
     bool statusIsError = false;
-    // A clone's progress and what its Cancel runs.
-    TransferFeed *transfer = nullptr;
-    std::function<void()> onCancelTransfer;
     std::function<void()> onPickRepository;
     std::function<void()> onClone;
     std::function<void()> onCreateRepository;
+    // A clone's progress and what its Cancel runs.
+    TransferFeed *transfer = nullptr;
+    std::function<void()> onCancelTransfer;
 };
 
 // The screen shown while no repository is open: open a folder, clone or
