@@ -128,6 +128,7 @@ constexpr Entry kEntries[] = {
     // Titles of the workspace's commands and tools.
     {u"commandBranches", u"Управление ветками", u"Керування гілками", u"Branches"},
     {u"commandChanges", u"Изменения и индекс", u"Зміни та індекс", u"Changes and staging"},
+    {u"commandCancel", u"Остановить операцию", u"Зупинити операцію", u"Stop operation"},
     {u"commandClone", u"Клонировать", u"Клонувати", u"Clone"},
     {u"commandClose", u"Закрыть активное окно", u"Закрити активне вікно", u"Close active window"},
     {u"commandConflicts", u"Редактор конфликтов", u"Редактор конфліктів", u"Conflict editor"},
@@ -656,6 +657,7 @@ constexpr Entry kEntries[] = {
     {u"openHistory", u"Открыть историю", u"Відкрити історію", u"Open history"},
     {u"openRepositoryShortcut", u"Открыть репозиторий", u"Відкрити репозиторій", u"Open repository"},
     {u"openingRepository", u"Открываю репозиторий…", u"Відкриваю репозиторій…", u"Opening repository…"},
+    {u"operationCancelled", u"Операция отменена", u"Операцію скасовано", u"Operation cancelled"},
     {u"operationRunning", u"Выполняю операцию…", u"Виконую операцію…", u"Running operation…"},
     {u"parentFolder", u"Родительская папка", u"Батьківська тека", u"Parent folder"},
     {u"patchTruncated", u"Показана только часть diff: достигнут предел предпросмотра.",
@@ -1010,6 +1012,7 @@ constexpr OlderWording kOlderWordings[] = {
 constexpr std::u16string_view kKeysWithoutIndexEntry[] = {
     u"addRepositoryReadme",
     u"commandBranches",
+    u"commandCancel",
     u"commandChanges",
     u"commandClone",
     u"commandClose",

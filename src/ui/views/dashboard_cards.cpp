@@ -6,6 +6,7 @@
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/views/changes_list.h"
 
@@ -154,6 +155,7 @@ StatusBanner::StatusBanner(QWidget *parent)
     , m_offer(new QWidget(this))
     , m_accept(makeButton(m_offer, QStringLiteral("status-accept"), "tonal"))
     , m_decline(makeButton(m_offer, QStringLiteral("status-decline"), "outlined"))
+    , m_transfer(new TransferBar(this))
 {
     setObjectName(QStringLiteral("status-banner"));
     m_text->setObjectName(QStringLiteral("status-text"));
@@ -167,6 +169,7 @@ StatusBanner::StatusBanner(QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(10);
     texts->addWidget(m_text);
+    texts->addWidget(m_transfer);
     texts->addWidget(m_offer);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
@@ -186,6 +189,8 @@ StatusBanner::StatusBanner(QWidget *parent)
 void StatusBanner::setOffer(const DashboardInputs *inputs)
 {
     m_inputs = inputs;
+    if (inputs)
+        m_transfer->setFeed(inputs->transfer, inputs->onCancelTransfer);
     const bool offered = inputs && inputs->onStatusAccept && inputs->onStatusDecline;
     m_offer->setVisible(offered);
     if (!offered)

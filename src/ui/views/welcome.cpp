@@ -3,6 +3,7 @@
 #include "core/git/git_result.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 
@@ -97,6 +98,8 @@ Welcome::Welcome(QWidget *parent)
     m_status->setTextFormat(Qt::PlainText);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_status);
+    m_transfer = new TransferBar(content);
+    column->addWidget(m_transfer);
     m_note = new QLabel(content);
     m_note->setWordWrap(true);
     m_note->setForegroundRole(QPalette::PlaceholderText);
@@ -136,6 +139,7 @@ void Welcome::setInputs(const WelcomeInputs &inputs)
         m_statusWasError = inputs.statusIsError;
         setTextRole(m_status, inputs.statusIsError ? "error" : "");
     }
+    m_transfer->setFeed(inputs.transfer, inputs.onCancelTransfer);
     setTextIfChanged(m_note, uiText(QStringLiteral("gitMustBeInstalledAndAvailableInPATH")));
 }
 

@@ -46,7 +46,7 @@ TEST(TilingShortcuts, DefaultsAndTheirJsonForm)
     QString letters;
     for (const QString &name : TilingShortcuts::commandNames())
         letters += QChar(u'A' + *keys::letterIndex(shortcuts.tools.value(name)));
-    EXPECT_EQ(letters, QStringLiteral("SWAEONCQBIHGDTVLJKZYRXUPF"));
+    EXPECT_EQ(letters, QStringLiteral("SWAEONCQBIHGDTVLJKZYRXUPFM"));
 
     const std::string text = shortcuts.toJson().dump();
     const auto binding = [](const char *key, bool alt, bool control, bool shift) {
@@ -220,7 +220,7 @@ TEST(TilingShortcuts, ReadingRepairsInOrder)
                 s.tools["windowMenu"] = letter('e');
                 s.tools["errorLog"] = letter('j');
                 s.tools["notes"] = letter('k');
-                s.tools["photo"] = letter('m');
+                s.tools["photo"] = letter('s');
             }},
         {"a digit as a tool letter resets the tool scheme only",
             [&](json &stored) {
@@ -366,7 +366,7 @@ TEST(TilingShortcuts, ConflictQueries)
     shortcuts.toolOverrides["push"] = chord(logical::function(9), "");
 
     const QStringList taken = shortcuts.toolbarSignatures("diff");
-    EXPECT_EQ(taken.size(), 25);
+    EXPECT_EQ(taken.size(), 26);
     EXPECT_EQ(taken.first(), *TilingShortcuts::prefixSignature(physical::AltRight));
     EXPECT_TRUE(taken.contains(chord(logical::letter('s'), "a").signature()));
     EXPECT_TRUE(taken.contains(chord(logical::function(9), "").signature()));
@@ -379,7 +379,8 @@ TEST(TilingShortcuts, ConflictQueries)
     shortcuts.windowActions["duplicate"] = chord(logical::letter('s'), "c");
     EXPECT_FALSE(shortcuts.canUsePrefix(physical::ControlLeft));
     EXPECT_TRUE(shortcuts.canUsePrefix(physical::MetaRight));
-    shortcuts.toolOverrides["settings"] = chord(logical::letter('m'), "m");
+    // Its own letter is free once a command has an override.
+    shortcuts.toolOverrides["settings"] = chord(logical::letter('s'), "m");
     EXPECT_TRUE(shortcuts.canUsePrefix(physical::MetaRight));
     shortcuts.toolOverrides["diff"] = chord(logical::letter('h'), "m"); // history is Meta + H then
     EXPECT_FALSE(shortcuts.canUsePrefix(physical::MetaRight));
@@ -426,7 +427,10 @@ TEST(TilingShortcuts, CustomMapSurvivesWritingAndReading)
     shortcuts.move["left"] = chord(logical::letter('h'), "m");
     shortcuts.navigation["previous"] = chord(logical::Tab, "cs");
     shortcuts.windowActions["maximize"] = chord(logical::NumpadAdd, "c");
+    // Two commands trade their letters; a third shares one under its own
+    // override.
     shortcuts.tools["diff"] = physical::letter('m');
+    shortcuts.tools["cancel"] = physical::letter('d');
     shortcuts.tools["stash"] = physical::letter('m');
     shortcuts.toolOverrides["stash"] = chord(logical::numpadDigit(9), "");
     shortcuts.toolOverrides["fetch"] = chord(logical::letter('f'), "acsm");
