@@ -43,6 +43,14 @@ QCoro::Task<GitResult> runNamed(GitRunner::Ptr runner, QString repositoryPath, Q
     co_return co_await runner->git(repositoryPath, args);
 }
 
+// A command that talks to the remote, in the repository, with progress.
+QCoro::Task<GitResult> runRemote(GitRunner::Ptr runner, QString repositoryPath, QStringList args, RemoteWatch watch)
+{
+    QStringList full {QStringLiteral("--literal-pathspecs"), QStringLiteral("-C"), repositoryPath};
+    full.append(args);
+    co_return co_await runner->runRemote(repositoryPath, full, std::move(watch));
+}
+
 QStringList lineList(const QString &text)
 {
     QStringList out;
@@ -78,8 +86,9 @@ QCoro::Task<std::optional<QString>> pushRemote(GitRunner::Ptr runner, QString re
 // Push and the guarded force push share every step; only their extra
 // options and the refusal without a remote differ.
 QCoro::Task<GitResult> pushCurrentBranch(
-    GitRunner::Ptr runner, QString repositoryPath, QStringList pushOptions, QString noRemoteText)
+    GitRunner::Ptr runner, QString repositoryPath, QStringList pushOptions, QString noRemoteText, RemoteWatch watch)
 {
+    pushOptions.prepend(QStringLiteral("--progress"));
     const QStringList currentArgs {QStringLiteral("branch"), QStringLiteral("--show-current")};
     const GitResult current = co_await runner->git(repositoryPath, currentArgs);
     if (!current.ok())
@@ -93,7 +102,7 @@ QCoro::Task<GitResult> pushCurrentBranch(
     const GitResult upstream = co_await runner->git(repositoryPath, upstreamArgs);
     if (upstream.ok() && !upstream.stdOut.trimmed().isEmpty()) {
         const QStringList args = QStringList {QStringLiteral("push")} + pushOptions;
-        co_return co_await runner->git(repositoryPath, args);
+        co_return co_await runRemote(runner, repositoryPath, args, std::move(watch));
     }
 
     const std::optional<QString> remote = co_await pushRemote(runner, repositoryPath, branch);
@@ -105,7 +114,7 @@ QCoro::Task<GitResult> pushCurrentBranch(
         co_return GitResult(*refusal);
     const QStringList args = QStringList {QStringLiteral("push")} + pushOptions
         + QStringList {QStringLiteral("--set-upstream"), *remote, branch};
-    co_return co_await runner->git(repositoryPath, args);
+    co_return co_await runRemote(runner, repositoryPath, args, std::move(watch));
 }
 
 QCoro::Task<GitResult> checkSshRemoteAccess(GitRunner::Ptr runner, QString repositoryPath, QString remote)
@@ -195,26 +204,28 @@ QCoro::Task<GitResult> abortRevert(GitRunner::Ptr runner, QString repositoryPath
     return runGit(std::move(runner), std::move(repositoryPath), {QStringLiteral("revert"), QStringLiteral("--abort")});
 }
 
-QCoro::Task<GitResult> pull(GitRunner::Ptr runner, QString repositoryPath)
+QCoro::Task<GitResult> pull(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch)
 {
-    return runGit(std::move(runner), std::move(repositoryPath), {QStringLiteral("pull"), QStringLiteral("--ff-only")});
+    return runRemote(std::move(runner), std::move(repositoryPath),
+        {QStringLiteral("pull"), QStringLiteral("--progress"), QStringLiteral("--ff-only")}, std::move(watch));
 }
 
-QCoro::Task<GitResult> fetch(GitRunner::Ptr runner, QString repositoryPath)
+QCoro::Task<GitResult> fetch(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch)
 {
-    return runGit(std::move(runner), std::move(repositoryPath),
-        {QStringLiteral("fetch"), QStringLiteral("--all"), QStringLiteral("--prune")});
+    return runRemote(std::move(runner), std::move(repositoryPath),
+        {QStringLiteral("fetch"), QStringLiteral("--progress"), QStringLiteral("--all"), QStringLiteral("--prune")},
+        std::move(watch));
 }
 
-QCoro::Task<GitResult> push(GitRunner::Ptr runner, QString repositoryPath)
+QCoro::Task<GitResult> push(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch)
 {
-    return pushCurrentBranch(std::move(runner), std::move(repositoryPath), {}, kPushNoRemote);
+    return pushCurrentBranch(std::move(runner), std::move(repositoryPath), {}, kPushNoRemote, std::move(watch));
 }
 
-QCoro::Task<GitResult> forcePushWithLease(GitRunner::Ptr runner, QString repositoryPath)
+QCoro::Task<GitResult> forcePushWithLease(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch)
 {
-    return pushCurrentBranch(
-        std::move(runner), std::move(repositoryPath), {QStringLiteral("--force-with-lease")}, kForcePushNoRemote);
+    return pushCurrentBranch(std::move(runner), std::move(repositoryPath), {QStringLiteral("--force-with-lease")},
+        kForcePushNoRemote, std::move(watch));
 }
 
 QCoro::Task<GitResult> createTag(GitRunner::Ptr runner, QString repositoryPath, QString name, QString message)

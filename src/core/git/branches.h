@@ -18,10 +18,10 @@ QCoro::Task<GitResult> abortMerge(GitRunner::Ptr runner, QString repositoryPath)
 QCoro::Task<GitResult> continueMerge(GitRunner::Ptr runner, QString repositoryPath);
 QCoro::Task<GitResult> continueRevert(GitRunner::Ptr runner, QString repositoryPath);
 QCoro::Task<GitResult> abortRevert(GitRunner::Ptr runner, QString repositoryPath);
-QCoro::Task<GitResult> pull(GitRunner::Ptr runner, QString repositoryPath);
-QCoro::Task<GitResult> fetch(GitRunner::Ptr runner, QString repositoryPath);
-QCoro::Task<GitResult> push(GitRunner::Ptr runner, QString repositoryPath);
-QCoro::Task<GitResult> forcePushWithLease(GitRunner::Ptr runner, QString repositoryPath);
+QCoro::Task<GitResult> pull(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch = {});
+QCoro::Task<GitResult> fetch(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch = {});
+QCoro::Task<GitResult> push(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch = {});
+QCoro::Task<GitResult> forcePushWithLease(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch = {});
 QCoro::Task<GitResult> createTag(GitRunner::Ptr runner, QString repositoryPath, QString name, QString message);
 QCoro::Task<GitResult> pushTag(GitRunner::Ptr runner, QString repositoryPath, QString remote, QString name);
 QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(GitRunner::Ptr runner, QString repositoryPath);

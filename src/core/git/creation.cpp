@@ -1,5 +1,6 @@
 #include "core/git/creation.h"
 
+#include "core/files/file_jobs.h"
 #include "core/git/history.h"
 #include "core/git/repository_templates.h"
 #include "core/localization/localization.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <qcorofuture.h>
 
 namespace corvane::creation {
 
@@ -211,16 +214,56 @@ QCoro::Task<InitRepositoryOutcome> initRepository(
     co_return created;
 }
 
-// git clone -- <url> <target> in the parent folder. A URL carrying a
-// password or token is refused with exit code 2.
-QCoro::Task<GitResult> clone(GitRunner::Ptr runner, QString url, QString parentFolder)
+namespace {
+
+// Removes what a stopped clone left in `target`: the folder itself when
+// the clone created it, else only its contents (it was empty before).
+// Runs on the file thread: a large half-written clone takes a while.
+QCoro::Task<void> removeStoppedClone(QString target, bool keepFolder)
+{
+    QFuture<void> removal = files::runInOrder([target, keepFolder] {
+        QDir folder(target);
+        if (!keepFolder) {
+            folder.removeRecursively();
+            return;
+        }
+        const QFileInfoList entries
+            = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &entry : entries) {
+            // A link is removed itself, never what it points to.
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    });
+    co_await removal;
+}
+
+} // namespace
+
+// git clone --progress -- <url> <target> in the parent folder. A URL
+// carrying a password or token is refused with exit code 2.
+QCoro::Task<GitResult> clone(GitRunner::Ptr runner, QString url, QString parentFolder, RemoteWatch watch)
 {
     const QString trimmed = url.trimmed();
     if (carriesCredentials(trimmed))
         co_return GitResult::refusal(kCredentialsInUrl, exitcode::CredentialsInUrl);
+    const QString target = cloneTargetPath(trimmed, parentFolder);
+    // git clones into a missing or an empty folder only; which of the two
+    // decides what a stopped clone may remove.
+    const QFileInfo before(target);
+    const bool existed = before.exists() || before.isSymLink();
+    const bool emptyFolder = existed && before.isDir() && !before.isSymLink()
+        && QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QStringList args {
-        QStringLiteral("clone"), QStringLiteral("--"), trimmed, cloneTargetPath(trimmed, parentFolder)};
-    co_return co_await runner->run(parentFolder, args);
+        QStringLiteral("clone"), QStringLiteral("--progress"), QStringLiteral("--"), trimmed, target};
+    GitResult result = co_await runner->runRemote(parentFolder, args, std::move(watch));
+    // git removes what it wrote when it fails on its own, but a killed git
+    // cannot.
+    if (result.cancelled && (!existed || emptyFolder))
+        co_await removeStoppedClone(target, existed);
+    co_return result;
 }
 
 QString cloneTargetPath(const QString &url, const QString &parentFolder)

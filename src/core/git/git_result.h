@@ -13,6 +13,7 @@ namespace exitcode {
 inline constexpr int Refused = 1; // refusals, file-system, read and UTF-8 failures
 inline constexpr int CredentialsInUrl = 2; // clone URL carrying a password or token
 inline constexpr int TimedOut = 124;
+inline constexpr int Cancelled = 130; // stopped by the user, as a shell reports an interrupt
 inline constexpr int NotStarted = 127; // git missing or not startable
 } // namespace exitcode
 
@@ -24,6 +25,7 @@ struct GitResult {
     int exitCode = 0;
     bool truncated = false;
     std::optional<QByteArray> stdoutBytes; // raw mode only
+    bool cancelled = false; // the user stopped git; nothing else is reported then
 
     bool ok() const { return exitCode == 0; }
 

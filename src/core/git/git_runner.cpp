@@ -63,6 +63,10 @@ GitResult resultFromOutcome(ProcessOutcome outcome, const QString &timeoutMessag
         return GitResult::refusal(outcome.errorText, exitcode::NotStarted);
     case ProcessOutcome::Kind::StreamError:
         return GitResult::refusal(kReadErrorPrefix + outcome.errorText, exitcode::Refused);
+    case ProcessOutcome::Kind::Cancelled:
+        result = GitResult::refusal(kCancelledMessage, exitcode::Cancelled);
+        result.cancelled = true;
+        return result;
     case ProcessOutcome::Kind::Finished:
         break;
     }
@@ -169,6 +173,9 @@ QCoro::Task<GitResult> GitRunner::runWith(QString workingDirectory, QStringList 
         request.environment.insert(it.key(), it.value());
     request.timeLimit = timeLimit;
     request.maxOutputBytes = options.maxOutputBytes;
+    request.onStandardError = std::move(options.onStandardError);
+    request.cancellation = std::move(options.cancellation);
+    request.limitIdleTimeOnly = options.limitIdleTimeOnly;
     const bool capped = options.maxOutputBytes.has_value();
     co_return resultFromOutcome(co_await runProcess(std::move(request)), timeoutMessage, options.rawOutput, capped);
 }
@@ -177,6 +184,24 @@ QCoro::Task<GitResult> GitRunner::run(QString workingDirectory, QStringList argu
 {
     return runWith(std::move(workingDirectory), std::move(arguments), {}, commandTimeout,
         commandTimeoutMessage(commandTimeout), options);
+}
+
+QCoro::Task<GitResult> GitRunner::runRemote(QString workingDirectory, QStringList arguments, RemoteWatch watch)
+{
+    RunOptions options;
+    options.cancellation = std::move(watch.cancellation);
+    options.limitIdleTimeOnly = true;
+    if (watch.onProgress) {
+        // One reader per run: a line cut between two pieces belongs to it.
+        auto reader = std::make_shared<ProgressReader>();
+        options.onStandardError = [reader, report = std::move(watch.onProgress)](QByteArrayView chunk) {
+            for (const TransferProgress &progress : reader->feed(chunk))
+                report(progress);
+        };
+    }
+    GitResult result = co_await run(std::move(workingDirectory), std::move(arguments), std::move(options));
+    result.stdErr = progress::withoutReports(result.stdErr);
+    co_return result;
 }
 
 QCoro::Task<GitResult> GitRunner::git(QString repositoryPath, QStringList arguments, RunOptions options)

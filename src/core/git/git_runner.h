@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/git/git_result.h"
+#include "core/git/process_run.h"
+#include "core/git/transfer_progress.h"
 
 #include <QMap>
 #include <QProcessEnvironment>
@@ -10,6 +12,7 @@
 #include <qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +22,19 @@ struct RunOptions {
     bool literalPathspecs = true;
     std::optional<qint64> maxOutputBytes;
     bool rawOutput = false;
+    // Standard error piece by piece as git prints it (progress reports).
+    std::function<void(QByteArrayView)> onStandardError;
+    // Stops git early; the result then says `cancelled`.
+    std::shared_ptr<Cancellation> cancellation;
+    // The time limit counts from git's last output, not from its start.
+    bool limitIdleTimeOnly = false;
+};
+
+// What a caller hands a command that talks to a remote: where git's
+// progress reports go, and the handle that stops it. Both may be empty.
+struct RemoteWatch {
+    std::function<void(const TransferProgress &)> onProgress;
+    std::shared_ptr<Cancellation> cancellation;
 };
 
 inline constexpr qint64 kPatchOutputCap = 524288;
@@ -55,6 +71,14 @@ public:
         QMap<QString, QString> extraEnvironment, std::chrono::milliseconds timeLimit, QString timeoutMessage,
         RunOptions options = {});
 
+    // A command that talks to a remote, in `workingDirectory`: its progress
+    // reports go to `watch` as git prints them and are left out of the
+    // result's error text; `watch` may stop it. `arguments` ask for the
+    // reports themselves (--progress after the subcommand). The time limit
+    // counts from git's last output: a transfer that takes long but keeps
+    // reporting is never cut off, one that hangs silently still is.
+    QCoro::Task<GitResult> runRemote(QString workingDirectory, QStringList arguments, RemoteWatch watch);
+
     // PATH entries + "/git", then the fallback; duplicates dropped.
     QStringList gitCandidates() const;
     // The inherited environment with `environment` laid over it.
@@ -71,6 +95,9 @@ private:
 // Turns captured bytes into a GitResult: decoding, UTF-8 check, redaction.
 struct ProcessOutcome;
 GitResult resultFromOutcome(ProcessOutcome outcome, const QString &timeoutMessage, bool rawOutput, bool capped);
+
+// The status of a command the user stopped.
+inline const QString kCancelledMessage = QStringLiteral("Операция отменена");
 
 inline const QString kNotUtf8Message = QStringLiteral(
     "Git вернул имя файла или текст не в UTF-8. Операция остановлена: такие имена пока не поддерживаются.");

@@ -131,21 +131,21 @@ QCoro::Task<GitResult> GitService::enableManyFiles(QString r)
 {
     return maintenance::enableManyFiles(m_runner, std::move(r));
 }
-QCoro::Task<GitResult> GitService::pull(QString r)
+QCoro::Task<GitResult> GitService::pull(QString r, RemoteWatch watch)
 {
-    return branches::pull(m_runner, std::move(r));
+    return branches::pull(m_runner, std::move(r), std::move(watch));
 }
-QCoro::Task<GitResult> GitService::fetch(QString r)
+QCoro::Task<GitResult> GitService::fetch(QString r, RemoteWatch watch)
 {
-    return branches::fetch(m_runner, std::move(r));
+    return branches::fetch(m_runner, std::move(r), std::move(watch));
 }
-QCoro::Task<GitResult> GitService::push(QString r)
+QCoro::Task<GitResult> GitService::push(QString r, RemoteWatch watch)
 {
-    return branches::push(m_runner, std::move(r));
+    return branches::push(m_runner, std::move(r), std::move(watch));
 }
-QCoro::Task<GitResult> GitService::forcePushWithLease(QString r)
+QCoro::Task<GitResult> GitService::forcePushWithLease(QString r, RemoteWatch watch)
 {
-    return branches::forcePushWithLease(m_runner, std::move(r));
+    return branches::forcePushWithLease(m_runner, std::move(r), std::move(watch));
 }
 QCoro::Task<GitResult> GitService::createTag(QString r, QString n, QString m)
 {
@@ -229,9 +229,9 @@ QCoro::Task<InitRepositoryOutcome> GitService::initRepository(QString r, QString
 {
     return creation::initRepository(m_runner, std::move(r), std::move(b), std::move(f), c);
 }
-QCoro::Task<GitResult> GitService::clone(QString url, QString parent)
+QCoro::Task<GitResult> GitService::clone(QString url, QString parent, RemoteWatch watch)
 {
-    return creation::clone(m_runner, std::move(url), std::move(parent));
+    return creation::clone(m_runner, std::move(url), std::move(parent), std::move(watch));
 }
 QString GitService::cloneTargetPath(const QString &url, const QString &parent)
 {

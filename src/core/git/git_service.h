@@ -91,10 +91,13 @@ public:
     QCoro::Task<GitResult> continueMerge(QString repositoryPath);
     QCoro::Task<GitResult> continueRevert(QString repositoryPath);
     QCoro::Task<GitResult> abortRevert(QString repositoryPath);
-    QCoro::Task<GitResult> pull(QString repositoryPath);
-    QCoro::Task<GitResult> fetch(QString repositoryPath);
-    QCoro::Task<GitResult> push(QString repositoryPath);
-    QCoro::Task<GitResult> forcePushWithLease(QString repositoryPath);
+    // The commands that talk to a remote report git's progress to `watch`,
+    // which may also stop them (the result then says `cancelled`; git
+    // leaves the refs as they were or updates each one whole).
+    QCoro::Task<GitResult> pull(QString repositoryPath, RemoteWatch watch = {});
+    QCoro::Task<GitResult> fetch(QString repositoryPath, RemoteWatch watch = {});
+    QCoro::Task<GitResult> push(QString repositoryPath, RemoteWatch watch = {});
+    QCoro::Task<GitResult> forcePushWithLease(QString repositoryPath, RemoteWatch watch = {});
     QCoro::Task<GitResult> createTag(QString repositoryPath, QString name, QString message);
     QCoro::Task<GitResult> pushTag(QString repositoryPath, QString remote, QString name);
     QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(QString repositoryPath);
@@ -131,7 +134,9 @@ public:
     // --- repository creation -----------------------------------------------
     QCoro::Task<InitRepositoryOutcome> initRepository(
         QString repositoryPath, QString initialBranch, StarterFiles files, bool createInitialCommit);
-    QCoro::Task<GitResult> clone(QString url, QString parentFolder);
+    // A clone stopped through `watch` leaves nothing behind: the target
+    // folder goes when the clone created it, else only what it put there.
+    QCoro::Task<GitResult> clone(QString url, QString parentFolder, RemoteWatch watch = {});
     static QString cloneTargetPath(const QString &url, const QString &parentFolder);
     QCoro::Task<GitIdentity> globalIdentity(); // raises
     QCoro::Task<GitResult> configureGlobalIdentity(QString name, QString email);

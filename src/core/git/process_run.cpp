@@ -30,6 +30,15 @@ bool appendCapped(QByteArray &kept, const QByteArray &chunk, std::optional<qint6
     return true;
 }
 
+void Cancellation::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    if (m_stop)
+        m_stop();
+}
+
 namespace {
 
 int g_liveProcesses = 0;
@@ -90,6 +99,8 @@ public:
 
     ~ProcessCollector() override
     {
+        if (m_request.cancellation)
+            m_request.cancellation->setStop({});
         g_running.removeOne(m_process);
         if (!m_done)
             --g_liveProcesses;
@@ -106,6 +117,13 @@ public:
 
     void start()
     {
+        if (const std::shared_ptr<Cancellation> &cancellation = m_request.cancellation) {
+            if (cancellation->cancelled()) {
+                complete(ProcessOutcome::Kind::Cancelled);
+                return;
+            }
+            cancellation->setStop([this] { stop(ProcessOutcome::Kind::Cancelled); });
+        }
         m_limit.start(m_request.timeLimit);
         m_process->start(QIODevice::ReadOnly);
     }
@@ -123,10 +141,28 @@ private:
     void drainOutput()
     {
         const QByteArray chunk = m_process->readAllStandardOutput();
-        if (!chunk.isEmpty() && appendCapped(m_outcome.out, chunk, m_request.maxOutputBytes))
+        if (chunk.isEmpty())
+            return;
+        heardFrom();
+        if (appendCapped(m_outcome.out, chunk, m_request.maxOutputBytes))
             m_outcome.truncated = true;
     }
-    void drainError() { m_outcome.err.append(m_process->readAllStandardError()); }
+    void drainError()
+    {
+        const QByteArray chunk = m_process->readAllStandardError();
+        if (chunk.isEmpty())
+            return;
+        heardFrom();
+        m_outcome.err.append(chunk);
+        if (m_request.onStandardError && !m_stopping)
+            m_request.onStandardError(chunk);
+    }
+
+    void heardFrom()
+    {
+        if (m_request.limitIdleTimeOnly && !m_done && !m_stopping)
+            m_limit.start(m_request.timeLimit);
+    }
 
     void onFinished(int code, QProcess::ExitStatus status)
     {
@@ -134,8 +170,8 @@ private:
             return;
         drainOutput();
         drainError();
-        if (m_timedOut) {
-            complete(ProcessOutcome::Kind::TimedOut);
+        if (m_stopping) {
+            complete(*m_stopping);
             return;
         }
         if (m_streamError) {
@@ -166,21 +202,25 @@ private:
         }
     }
 
-    void onTimeLimit()
+    void onTimeLimit() { stop(ProcessOutcome::Kind::TimedOut); }
+
+    // Kills the whole tree at the time limit or on request; the outcome is
+    // `kind` whatever the killed process reports.
+    void stop(ProcessOutcome::Kind kind)
     {
-        if (m_done || m_timedOut)
+        if (m_done || m_stopping)
             return;
-        m_timedOut = true;
+        m_stopping = kind;
         const qint64 pid = m_process->processId();
         if (pid > 0)
             terminateProcessTree(pid);
         else
             m_process->kill();
         // Wait for the kill to be reaped, but never forever (a process stuck
-        // in the kernel): after a grace period report the time-out anyway.
-        QTimer::singleShot(5000, this, [this] {
+        // in the kernel): after a grace period report the outcome anyway.
+        QTimer::singleShot(5000, this, [this, kind] {
             if (!m_done)
-                complete(ProcessOutcome::Kind::TimedOut);
+                complete(kind);
         });
     }
 
@@ -190,12 +230,11 @@ private:
         --g_liveProcesses;
         m_limit.stop();
         m_outcome.kind = kind;
-        if (kind == ProcessOutcome::Kind::TimedOut || kind == ProcessOutcome::Kind::StreamError
-            || kind == ProcessOutcome::Kind::StartFailed) {
+        if (kind != ProcessOutcome::Kind::Finished) {
             m_outcome.out.clear();
             m_outcome.truncated = false;
         }
-        if (kind == ProcessOutcome::Kind::TimedOut)
+        if (kind == ProcessOutcome::Kind::TimedOut || kind == ProcessOutcome::Kind::Cancelled)
             m_outcome.err.clear();
         if (m_waiter) {
             // Resume from the event loop, never from inside a QProcess signal,
@@ -211,7 +250,7 @@ private:
     QTimer m_limit;
     ProcessOutcome m_outcome;
     bool m_done = false;
-    bool m_timedOut = false;
+    std::optional<ProcessOutcome::Kind> m_stopping; // killed at the time limit or on request
     bool m_streamError = false;
     std::coroutine_handle<> m_waiter;
 };

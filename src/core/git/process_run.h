@@ -10,9 +10,27 @@
 
 #include <chrono>
 #include <coroutine>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
+
+// Stops a running process when asked (a Cancel button): its whole process
+// group and every descendant end at once. Shared by whoever may ask and the
+// run; asking before the start stops the process as soon as it starts,
+// asking after the end does nothing.
+class Cancellation {
+public:
+    void cancel();
+    bool cancelled() const { return m_cancelled; }
+    // For the runner: how to stop the process it runs now (empty: none).
+    void setStop(std::function<void()> stop) { m_stop = std::move(stop); }
+
+private:
+    bool m_cancelled = false;
+    std::function<void()> m_stop;
+};
 
 // What to start: never through a shell, standard input closed from the start.
 struct ProcessRequest {
@@ -21,11 +39,17 @@ struct ProcessRequest {
     QString workingDirectory; // empty: inherit
     QProcessEnvironment environment;
     std::chrono::milliseconds timeLimit {120000};
+    // The limit counts from the last output instead of the start: a long
+    // transfer that keeps reporting progress is never cut off.
+    bool limitIdleTimeOnly = false;
     std::optional<qint64> maxOutputBytes; // cap for standard output only
+    // Each piece of standard error as it arrives (it is kept whole as well).
+    std::function<void(QByteArrayView)> onStandardError;
+    std::shared_ptr<Cancellation> cancellation;
 };
 
 struct ProcessOutcome {
-    enum class Kind { Finished, TimedOut, StartFailed, StreamError };
+    enum class Kind { Finished, TimedOut, StartFailed, StreamError, Cancelled };
     Kind kind = Kind::Finished;
     int exitCode = 0;
     QByteArray out;

@@ -128,6 +128,7 @@ constexpr Entry kEntries[] = {
     // Titles of the workspace's commands and tools.
     {u"commandBranches", u"Управление ветками", u"Керування гілками", u"Branches"},
     {u"commandChanges", u"Изменения и индекс", u"Зміни та індекс", u"Changes and staging"},
+    {u"commandCancel", u"Остановить операцию", u"Зупинити операцію", u"Stop operation"},
     {u"commandClone", u"Клонировать", u"Клонувати", u"Clone"},
     {u"commandClose", u"Закрыть активное окно", u"Закрити активне вікно", u"Close active window"},
     {u"commandConflicts", u"Редактор конфликтов", u"Редактор конфліктів", u"Conflict editor"},
@@ -686,6 +687,7 @@ constexpr Entry kEntries[] = {
     {u"openHistory", u"Открыть историю", u"Відкрити історію", u"Open history"},
     {u"openRepositoryShortcut", u"Открыть репозиторий", u"Відкрити репозиторій", u"Open repository"},
     {u"openingRepository", u"Открываю репозиторий…", u"Відкриваю репозиторій…", u"Opening repository…"},
+    {u"operationCancelled", u"Операция отменена", u"Операцію скасовано", u"Operation cancelled"},
     {u"operationRunning", u"Выполняю операцию…", u"Виконую операцію…", u"Running operation…"},
     {u"parentFolder", u"Родительская папка", u"Батьківська тека", u"Parent folder"},
     {u"patchTruncated", u"Показана только часть diff: достигнут предел предпросмотра.",
@@ -822,7 +824,22 @@ constexpr Entry kEntries[] = {
         u"Настройки не удалось прочитать полностью, часть из них сброшена. Прежний файл сохранён как копия:",
         u"Налаштування не вдалося прочитати повністю, частину з них скинуто. Попередній файл збережено як копію:",
         u"Settings could not be read in full; some were reset. The previous file is kept as a copy:"},
+    {u"iconFontLicenseIntro",
+        u"Material Icons — шрифт значков Material Design от Google, созданный авторами Material Design, в сборке "
+        u"проекта Material Design Icons DX (Jossef Harush). Corvane берёт его из пакета Debian "
+        u"fonts-material-design-icons-iconfont и поставляет внутри программы. Выпускные сборки могут удалять значки, "
+        u"которые приложение не использует. Шрифт распространяется по лицензии Apache License, Version 2.0.",
+        u"Material Icons — шрифт значків Material Design від Google, створений авторами Material Design, у збірці "
+        u"проєкту Material Design Icons DX (Jossef Harush). Corvane бере його з пакета Debian "
+        u"fonts-material-design-icons-iconfont і постачає всередині програми. Випускні збірки можуть вилучати "
+        u"значки, які застосунок не використовує. Шрифт поширюється за ліцензією Apache License, Version 2.0.",
+        u"Material Icons is the icon font of Google's Material Design, made by the Material Design Authors, in the "
+        u"build published by the Material Design Icons DX project (Jossef Harush). Corvane takes it from Debian's "
+        u"fonts-material-design-icons-iconfont package and ships it inside the program. Release builds may remove "
+        u"glyphs the application does not use. The font is licensed under the Apache License, Version 2.0."},
     {u"sharedToolbarPrefix", u"Общий префикс панели", u"Спільний префікс панелі", u"Shared toolbar prefix"},
+    {u"leftKeyName", u"Левый %1", u"Лівий %1", u"Left %1"},
+    {u"rightKeyName", u"Правый %1", u"Правий %1", u"Right %1"},
     {u"shortcutCaptureHint", u"Например: Ctrl + Alt + ←. Esc — отмена.", u"Наприклад: Ctrl + Alt + ←. Esc — скасувати.",
         u"For example: Ctrl + Alt + ←. Esc cancels."},
     {u"shortcutMaximizeRestore", u"Развернуть / восстановить", u"Розгорнути / відновити", u"Maximize / restore"},
@@ -1025,6 +1042,7 @@ constexpr OlderWording kOlderWordings[] = {
 constexpr std::u16string_view kKeysWithoutIndexEntry[] = {
     u"addRepositoryReadme",
     u"commandBranches",
+    u"commandCancel",
     u"commandChanges",
     u"commandClone",
     u"commandClose",

@@ -111,6 +111,8 @@ template <typename Visit> void visitCommandRows(Visit &&visit)
         [](auto &root) { root.push(); });
     visit(CommandRow {"fetch", "cloud_sync", "commandFetch", 'f', right(7), AlwaysStored},
         [](auto &root) { root.fetch(); });
+    visit(CommandRow {"cancel", "cancel", "commandCancel", 'm', none, WhileBusy},
+        [](auto &root) { root.cancelRemoteCommand(); });
     // clang-format on
 }
 

@@ -174,11 +174,22 @@ const QList<std::pair<PhysicalKey, LogicalKey>> &TilingToolKeys::numpadKeys()
 
 QString TilingToolKeys::keyLabel(PhysicalKey modifier)
 {
-    if (modifier == keys::physical::AltRight)
-        return QStringLiteral("Right Alt");
-    if (modifier == keys::physical::AltLeft)
-        return QStringLiteral("Left Alt");
+    if (const std::optional<LogicalKey> meaning = keys::logicalKeyOfPhysical(modifier)) {
+        if (std::optional<QString> printed = keys::printedLabel(*meaning))
+            return *printed;
+    }
     return QStringLiteral("Key ") + QString::number(keys::usage(modifier));
+}
+
+QString TilingToolKeys::keyName(PhysicalKey modifier, Language language)
+{
+    const QString label = keyLabel(modifier);
+    for (const auto &[side, key] : {std::pair {QStringLiteral("Left "), QStringLiteral("leftKeyName")},
+             std::pair {QStringLiteral("Right "), QStringLiteral("rightKeyName")}}) {
+        if (label.startsWith(side))
+            return AppLanguage::localize(key, language).arg(label.mid(side.size()));
+    }
+    return label;
 }
 
 const QList<PhysicalKey> &TilingToolKeys::toolModifiers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/localization/localization.h"
 #include "core/tiling/key_scheme.h"
 
 #include <QList>
@@ -52,8 +53,11 @@ struct TilingToolKeys {
     // Physical numpad key → its logical key: 0-9, add, subtract, multiply,
     // divide, decimal point, Enter.
     static const QList<std::pair<keys::PhysicalKey, keys::LogicalKey>> &numpadKeys();
-    // "Right Alt", "Left Alt", otherwise "Key " and the HID usage in decimal.
+    // The key as its cap and people name it ("Right Alt", "Left Ctrl", "F13",
+    // "Num 0"); "Key " and the HID usage in decimal for a key without a name.
     static QString keyLabel(keys::PhysicalKey modifier);
+    // keyLabel with the side said in `language` ("Правый Ctrl").
+    static QString keyName(keys::PhysicalKey modifier, Language language);
     // The keys that may be held for the modifier-and-letter scheme, in the
     // order they are offered: Right Alt, Left Alt, Left/Right Control,
     // Left/Right Meta, Print Screen, Caps Lock, F13-F24, numpad 0-9.

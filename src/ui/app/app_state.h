@@ -6,6 +6,7 @@
 #include "core/git/commit_message.h"
 #include "core/git/git_service.h"
 #include "ui/app/flow_prompts.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/conflicts/conflict_drafts.h"
 #include "ui/tiling/scratchpads.h"
 
@@ -222,6 +223,12 @@ public:
     QCoro::Task<void> push();
     QCoro::Task<bool> pull();
     QCoro::Task<bool> fetch();
+    // The progress of the running clone, fetch, pull or push, for the views
+    // to follow (it changes far more often than `changed` is announced).
+    TransferFeed *transferFeed() const { return m_transfer; }
+    // Stops the running clone, fetch, pull or push with its whole process
+    // group; nothing when none runs. The status then says it was cancelled.
+    void cancelRemoteCommand();
 
     // --- cloning and creating repositories (app_state_creation.cpp) ----------
     // Asks for an address (prefilled with `initialUrl`) and a parent folder,
@@ -311,6 +318,14 @@ private:
     // Throws what the form shows; clears busy on every way out.
     QCoro::Task<void> createRepository(
         QString folder, QString initialBranch, StarterFiles files, bool createInitialCommit);
+    // Around a command that talks to a remote: its progress goes to the
+    // transfer feed and Cancel reaches it until endRemoteCommand.
+    RemoteWatch beginRemoteCommand();
+    void endRemoteCommand();
+    // runAction for a command that talks to a remote, with its progress and
+    // Cancel; a cancelled command is reported as such, not as a failure.
+    QCoro::Task<bool> runRemoteAction(
+        QString progress, QCoro::Task<GitResult> (GitService::*command)(QString, RemoteWatch), QString success);
     // Discards `changes` behind the busy flag, keeping what goes first, and
     // says in the status line where it was kept.
     QCoro::Task<bool> discardChanges(QList<GitChange> changes);
@@ -358,6 +373,8 @@ private:
     std::set<std::pair<PerformanceOffer, QString>> m_performanceOffered;
     std::shared_ptr<ScratchpadMemories> m_scratchpads = std::make_shared<ScratchpadMemories>();
     std::shared_ptr<ConflictDrafts> m_conflictDrafts = std::make_shared<ConflictDrafts>();
+    TransferFeed *m_transfer = new TransferFeed(this);
+    std::shared_ptr<Cancellation> m_cancellation; // of the running remote command
 };
 
 } // namespace corvane

@@ -94,9 +94,8 @@ QCoro::Task<bool> AppState::commitDraft(CommitDraft draft)
     const bool push = co_await prompter().askToProceed(offer);
     if (!self || !push)
         co_return true;
-    const GitOperation forcePush = bindGit(m_git, &GitService::forcePushWithLease);
-    co_await runAction(
-        QStringLiteral("safelyUpdatingTheRemoteBranch"), forcePush, QStringLiteral("amendedCommitPushed"));
+    co_await runRemoteAction(QStringLiteral("safelyUpdatingTheRemoteBranch"), &GitService::forcePushWithLease,
+        QStringLiteral("amendedCommitPushed"));
     co_return true;
 }
 

@@ -60,6 +60,9 @@ QCoro::Task<void> AppState::showCloneDialog(QString initialUrl)
     const QString parentFolder = request->parentFolder;
     const QString target = GitService::cloneTargetPath(url, parentFolder);
     const std::shared_ptr<GitService> git = m_git;
+    // The progress starts first, so that the views never show the busy
+    // state without it.
+    const RemoteWatch watch = beginRemoteCommand();
     update([this] {
         m_busy = true;
         setStatus(QStringLiteral("cloningRepository"), false);
@@ -67,10 +70,14 @@ QCoro::Task<void> AppState::showCloneDialog(QString initialUrl)
 
     std::optional<QString> failure;
     try {
-        const GitResult cloned = co_await git->clone(url, parentFolder);
+        const GitResult cloned = co_await git->clone(url, parentFolder, watch);
         if (!self)
             co_return;
-        if (!cloned.ok()) {
+        endRemoteCommand();
+        if (cloned.cancelled) {
+            // The clone removed what it had written; nothing to open.
+            update([this] { setStatus(QStringLiteral("operationCancelled"), false); });
+        } else if (!cloned.ok()) {
             const QString message = cloned.message();
             failure = message.isEmpty() ? QStringLiteral("gitCouldNotCloneTheRepository") : message;
         } else {
@@ -95,6 +102,7 @@ QCoro::Task<void> AppState::showCloneDialog(QString initialUrl)
     }
     if (!self)
         co_return;
+    endRemoteCommand();
     if (failure)
         update([&] { setStatus(*failure, true); });
     update([this] { m_busy = false; });

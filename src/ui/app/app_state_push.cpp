@@ -1,5 +1,6 @@
 // Exchanging commits with remotes: push, with the guarded force push after a
-// rejection, pull and fetch.
+// rejection, pull and fetch; and what every command that talks to a remote
+// shares (cloning too): its progress and Cancel.
 
 #include "ui/app/app_state.h"
 
@@ -9,11 +10,52 @@ namespace corvane {
 
 using detail::bindGit;
 
+RemoteWatch AppState::beginRemoteCommand()
+{
+    QPointer<TransferFeed> feed(m_transfer);
+    m_cancellation = std::make_shared<Cancellation>();
+    m_transfer->start();
+    RemoteWatch watch;
+    watch.cancellation = m_cancellation;
+    // The feed ignores reports once the command has ended.
+    watch.onProgress = [feed](const TransferProgress &progress) {
+        if (feed)
+            feed->report(progress);
+    };
+    return watch;
+}
+
+void AppState::endRemoteCommand()
+{
+    m_cancellation.reset();
+    m_transfer->finish();
+}
+
+void AppState::cancelRemoteCommand()
+{
+    if (m_cancellation)
+        m_cancellation->cancel();
+}
+
+QCoro::Task<bool> AppState::runRemoteAction(
+    QString progress, QCoro::Task<GitResult> (GitService::*command)(QString, RemoteWatch), QString success)
+{
+    QPointer<AppState> self(this);
+    // Dropped like runAction would drop it, before anything is shown.
+    if (!m_repository || m_busy)
+        co_return false;
+    const GitOperation operation = bindGit(m_git, command, beginRemoteCommand());
+    const bool succeeded = co_await runAction(std::move(progress), operation, std::move(success));
+    if (!self)
+        co_return false;
+    endRemoteCommand();
+    co_return succeeded;
+}
+
 QCoro::Task<void> AppState::push()
 {
     QPointer<AppState> self(this);
-    const GitOperation pushOperation = bindGit(m_git, &GitService::push);
-    co_await runAction(QStringLiteral("pushingChanges"), pushOperation, QStringLiteral("changesPushed"));
+    co_await runRemoteAction(QStringLiteral("pushingChanges"), &GitService::push, QStringLiteral("changesPushed"));
     if (!self || !m_statusIsError || !isNonFastForwardError(m_statusMessage))
         co_return;
     const QString branch = m_repository && !m_repository->currentBranch.isEmpty() ? m_repository->currentBranch
@@ -32,21 +74,20 @@ QCoro::Task<void> AppState::push()
     const bool replace = co_await prompter().askToProceed(question);
     if (!self || !replace)
         co_return;
-    const GitOperation forceOperation = bindGit(m_git, &GitService::forcePushWithLease);
-    co_await runAction(QStringLiteral("safelyUpdatingTheRemoteBranch"), forceOperation,
+    co_await runRemoteAction(QStringLiteral("safelyUpdatingTheRemoteBranch"), &GitService::forcePushWithLease,
         QStringLiteral("rollbackPushedToTheRemoteBranch"));
 }
 
 QCoro::Task<bool> AppState::pull()
 {
-    const GitOperation operation = bindGit(m_git, &GitService::pull);
-    co_return co_await runAction(QStringLiteral("pullingChanges"), operation, QStringLiteral("branchUpdated"));
+    co_return co_await runRemoteAction(
+        QStringLiteral("pullingChanges"), &GitService::pull, QStringLiteral("branchUpdated"));
 }
 
 QCoro::Task<bool> AppState::fetch()
 {
-    const GitOperation operation = bindGit(m_git, &GitService::fetch);
-    co_return co_await runAction(QStringLiteral("fetchingUpdates"), operation, QStringLiteral("updatesFetched"));
+    co_return co_await runRemoteAction(
+        QStringLiteral("fetchingUpdates"), &GitService::fetch, QStringLiteral("updatesFetched"));
 }
 
 } // namespace corvane

@@ -234,6 +234,10 @@ QCoro::Task<bool> AppState::runAction(QString progress, GitOperation operation, 
         succeeded = result.ok();
         if (succeeded) {
             co_await reloadCurrentRepository(false, success);
+        } else if (result.cancelled) {
+            // The user's own choice is no error; git may have changed
+            // something before it stopped, so the repository is read again.
+            co_await reloadCurrentRepository(false, QStringLiteral("operationCancelled"));
         } else {
             const QString failure = result.message();
             const QString message = failure.isEmpty() ? QStringLiteral("theCommandFailed") : failure;

@@ -131,7 +131,7 @@ AdaptiveScaffold::AdaptiveScaffold(Sidebar *sidebar, QWidget *body, QWidget *par
     bar->setContentsMargins(8, 4, 8, 4);
     m_menuButton = new QToolButton(m_topBar);
     m_menuButton->setObjectName(QStringLiteral("open-navigation"));
-    m_menuButton->setIcon(materialIcon(QStringLiteral("menu")));
+    setButtonGlyph(m_menuButton, QStringLiteral("menu"));
     m_menuButton->setIconSize(QSize(24, 24));
     connect(m_menuButton, &QToolButton::clicked, this, [this] { openDrawer(); });
     bar->addWidget(m_menuButton);
@@ -491,6 +491,13 @@ void MainWindow::rebuild()
             state->showCloneDialog();
     };
 
+    // Cancel is the command of the command table that stops the running
+    // remote command, wherever its button sits.
+    const auto cancelTransfer = [state] {
+        if (state)
+            state->runCommand(QStringLiteral("cancel"));
+    };
+
     SidebarInputs side;
     side.snapshot = repo;
     side.recentRepositories = s->recentRepositories();
@@ -518,6 +525,8 @@ void MainWindow::rebuild()
         welcome.onPickRepository = run(&AppState::pickRepository);
         welcome.onClone = clone;
         welcome.onCreateRepository = run(&AppState::showInitDialog);
+        welcome.transfer = s->transferFeed();
+        welcome.onCancelTransfer = cancelTransfer;
         m_welcome->setInputs(welcome);
         m_body->setCurrentWidget(m_welcome);
         return;
@@ -536,6 +545,8 @@ void MainWindow::rebuild()
         board.onStatusAccept = run(&AppState::acceptPerformanceOffer);
         board.onStatusDecline = run(&AppState::declinePerformanceOffer);
     }
+    board.transfer = s->transferFeed();
+    board.onCancelTransfer = cancelTransfer;
     board.commitMessage = s->commitMessage();
     board.onCommitMessageEdited = [state](QString text) {
         if (state)

@@ -3,15 +3,79 @@
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace corvane {
+
+namespace {
+
+bool holdsAValue(const QWidget *widget)
+{
+    // A scroll bar is a slider too, but scrolling is what it is for.
+    if (qobject_cast<const QScrollBar *>(widget))
+        return false;
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+class PageWheel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PageWheel(QAbstractScrollArea *page)
+        : QObject(page)
+        , m_page(page)
+    {
+        qApp->installEventFilter(this);
+        // Controls already polished (a size asked for while the page was
+        // built) see no Polish event any more.
+        for (QWidget *widget : page->findChildren<QWidget *>())
+            takeWheelFocus(widget);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::Wheel)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || !holdsAValue(widget) || !m_page->isAncestorOf(widget))
+            return false;
+        if (type == QEvent::Polish) {
+            takeWheelFocus(widget);
+            return false;
+        }
+        if (widget->hasFocus())
+            return false;
+        QCoreApplication::sendEvent(m_page->verticalScrollBar(), event);
+        return true;
+    }
+
+private:
+    // Qt hands the focus over before anyone sees the wheel event: the wheel
+    // must not focus a control in the first place.
+    static void takeWheelFocus(QWidget *widget)
+    {
+        if (holdsAValue(widget) && widget->focusPolicy() == Qt::WheelFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QAbstractScrollArea *m_page;
+};
+
+} // namespace
 
 PreferredSizeFrame::PreferredSizeFrame(QSize size, QWidget *parent)
     : QWidget(parent)
@@ -51,7 +115,17 @@ QScrollArea *verticalScrollArea(QWidget *inner, QWidget *parent)
     // The dialog's own background shows through.
     area->viewport()->setAutoFillBackground(false);
     inner->setAutoFillBackground(false);
+    scrollPageTakesWheel(area);
     return area;
+}
+
+void scrollPageTakesWheel(QAbstractScrollArea *page)
+{
+    static const char *const kGuarded = "corvanePageTakesWheel";
+    if (!page || page->property(kGuarded).toBool())
+        return;
+    page->setProperty(kGuarded, true);
+    new PageWheel(page);
 }
 
 QPushButton *contentButton(const QString &text, const char *objectName, const char *variant, QWidget *parent)
@@ -101,3 +175,5 @@ QLineEdit *labelledLineEdit(const QString &label, const char *objectName, QVBoxL
 }
 
 } // namespace corvane
+
+#include "dialog_parts.moc"

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QWidget>
 
+class QAbstractScrollArea;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -38,7 +39,13 @@ QLabel *selectableLabel(const QString &text, QWidget *parent = nullptr);
 // A bold label.
 QLabel *boldLabel(const QString &text, QWidget *parent = nullptr);
 // A frameless vertical scroll area around `inner`, which it takes over.
+// It scrolls under the wheel as a page does (see scrollPageTakesWheel).
 QScrollArea *verticalScrollArea(QWidget *inner, QWidget *parent = nullptr);
+// Inside `page`, a drop-down, slider or spin box that does not have the
+// keyboard focus lets the wheel scroll the page instead of changing its
+// value, and the wheel no longer gives it the focus: a user scrolling a long
+// page must not change a setting the pointer happens to pass over.
+void scrollPageTakesWheel(QAbstractScrollArea *page);
 // A button inside a dialog's content (not one of its actions): named for
 // screen readers, styled by `variant`, never the dialog's default button.
 QPushButton *contentButton(const QString &text, const char *objectName, const char *variant, QWidget *parent);

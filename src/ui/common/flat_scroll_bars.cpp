@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -72,6 +73,52 @@ public:
         const QRect along = horizontal ? QRect(groove.left() + from, groove.top(), to - from, groove.height())
                                        : QRect(groove.left(), groove.top() + from, groove.width(), to - from);
         return visualRect(bar->direction, groove, along);
+    }
+
+    // A check box square with an edge in the outline colour and a filled,
+    // ticked square when checked: the platform's square takes the field
+    // colour, which all but disappears on a dark page.
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        if (element != PE_IndicatorCheckBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette &palette = option->palette;
+        const bool enabled = option->state & State_Enabled;
+        const bool on = option->state & (State_On | State_NoChange);
+        const QColor accent = palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Highlight);
+        const QColor edge = enabled ? palette.color(QPalette::Dark) : palette.color(QPalette::Disabled, QPalette::Text);
+        const int side = std::min(option->rect.width(), option->rect.height()) - 2;
+        QRectF box(0, 0, side, side);
+        box.moveCenter(QRectF(option->rect).center());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (on) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(accent);
+            painter->drawRoundedRect(box, 3, 3);
+            QPen tick(palette.color(QPalette::HighlightedText), std::max(1.5, side / 8.0));
+            tick.setCapStyle(Qt::RoundCap);
+            tick.setJoinStyle(Qt::RoundJoin);
+            painter->setPen(tick);
+            painter->setBrush(Qt::NoBrush);
+            if (option->state & State_NoChange) {
+                painter->drawLine(QPointF(box.left() + side * 0.25, box.center().y()),
+                    QPointF(box.right() - side * 0.25, box.center().y()));
+            } else {
+                const QPointF points[] = {QPointF(box.left() + side * 0.22, box.top() + side * 0.52),
+                    QPointF(box.left() + side * 0.42, box.top() + side * 0.72),
+                    QPointF(box.left() + side * 0.78, box.top() + side * 0.3)};
+                painter->drawPolyline(points, 3);
+            }
+        } else {
+            painter->setPen(QPen(edge, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+        }
+        painter->restore();
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,

@@ -1,6 +1,8 @@
 #include "ui/common/icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QIconEngine>
@@ -135,7 +137,74 @@ private:
     QColor m_color;
 };
 
+// Re-colours its button's icon whenever the button's palette may have
+// changed; one per button, found again by its object name.
+class GlyphFollower : public QObject {
+    Q_OBJECT
+
+public:
+    GlyphFollower(QAbstractButton *button, QString name)
+        : QObject(button)
+        , m_button(button)
+        , m_name(std::move(name))
+    {
+        setObjectName(QStringLiteral("corvane-glyph-follower"));
+        button->installEventFilter(this);
+        recolour();
+    }
+
+    void setName(QString name)
+    {
+        m_name = std::move(name);
+        m_colour = QColor();
+        recolour();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_button) {
+            switch (event->type()) {
+            case QEvent::Polish:
+            case QEvent::PaletteChange:
+            case QEvent::StyleChange:
+                recolour();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    void recolour()
+    {
+        const QColor colour = m_button->palette().color(QPalette::Active, QPalette::ButtonText);
+        if (colour == m_colour)
+            return;
+        m_colour = colour;
+        m_button->setIcon(materialIcon(m_name, colour));
+    }
+
+    QAbstractButton *m_button;
+    QString m_name;
+    QColor m_colour;
+};
+
 } // namespace
+
+void setButtonGlyph(QAbstractButton *button, const QString &name)
+{
+    if (!button)
+        return;
+    if (auto *follower
+        = button->findChild<GlyphFollower *>(QStringLiteral("corvane-glyph-follower"), Qt::FindDirectChildrenOnly)) {
+        follower->setName(name);
+        return;
+    }
+    new GlyphFollower(button, name);
+}
 
 QString materialIconFamily()
 {
@@ -162,3 +231,5 @@ QIcon materialIcon(const QString &name, const QColor &color)
 }
 
 } // namespace corvane
+
+#include "icons.moc"

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -126,9 +127,32 @@ QPushButton *KeyboardDialog::initialFocusButton() const
     return nullptr;
 }
 
+bool KeyboardDialog::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // Once the layout has taken in a change (a longer text, a shown
+    // warning), the dialog takes the height it now needs.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        growToContent();
+    return handled;
+}
+
+void KeyboardDialog::growToContent()
+{
+    QLayout *outer = layout();
+    if (!outer)
+        return;
+    int wanted = outer->hasHeightForWidth() ? outer->totalHeightForWidth(width()) : outer->totalSizeHint().height();
+    if (const QScreen *shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().height() * 9 / 10);
+    if (wanted > height())
+        resize(width(), wanted);
+}
+
 void KeyboardDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    growToContent();
     if (m_focusPlaced)
         return;
     m_focusPlaced = true;

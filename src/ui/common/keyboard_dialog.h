@@ -48,6 +48,7 @@ public:
     void reject() override;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -55,6 +56,9 @@ protected:
 
 private:
     bool handleKey(QKeyEvent *event);
+    // Grows the dialog to the height its content needs at its width (a
+    // wrapped sentence takes more lines), up to the screen.
+    void growToContent();
     QPushButton *initialFocusButton() const;
 
     QLabel *m_icon;

@@ -146,26 +146,34 @@ QString Theme::styleSheet() const
         "QLineEdit, QPlainTextEdit, QTextEdit[field=\"true\"] { background: %1; color: %2; border: none;"
         " border-radius: 12px; padding: 12px 14px; selection-background-color: %3; }\n")
                .arg(cssColor(field), onSurface, primary);
-    css += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus { border-bottom: 2px solid %1; }\n").arg(primary);
+    // A field shows its edge as a line along the bottom (the fill alone all
+    // but vanishes on a dark card); focus thickens the line without moving
+    // the text.
+    css += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit[field=\"true\"] { border-bottom: 1px solid %1;"
+                          " padding-bottom: 12px; }\n"
+                          "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit[field=\"true\"]:focus"
+                          " { border-bottom: 2px solid %2; padding-bottom: 11px; }\n")
+               .arg(cssColor(color(s.onSurfaceVariant)), primary);
     css += QStringLiteral("QLineEdit:disabled { color: %1; }\n").arg(disabledText);
     // Buttons: filled, tonal, outlined, text, icon.
     css += QStringLiteral(
-        "QPushButton { border-radius: 18px; padding: 8px 18px; min-height: 20px; font-weight: 600; }\n");
-    css += QStringLiteral("QPushButton[variant=\"filled\"] { background: %1; color: %2; border: none; }\n"
+        "QPushButton { border-radius: 18px; border: 2px solid transparent; padding: 6px 16px; min-height: 20px;"
+        " font-weight: 600; }\n");
+    css += QStringLiteral("QPushButton[variant=\"filled\"] { background: %1; color: %2; }\n"
                           "QPushButton[variant=\"filled\"]:hover { background: %3; }\n")
                .arg(primary, onPrimary, cssColor(color(s.primary).lighter(108)));
-    css += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; border: none; }\n")
+    css += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; }\n")
                .arg(cssColor(color(s.secondaryContainer)), cssColor(color(s.onSecondaryContainer)));
     // The confirm button of an action that throws work away.
-    css += QStringLiteral("QPushButton[variant=\"danger\"] { background: %1; color: %2; border: none; }\n"
+    css += QStringLiteral("QPushButton[variant=\"danger\"] { background: %1; color: %2; }\n"
                           "QPushButton[variant=\"danger\"]:hover { background: %3; color: %4; }\n")
                .arg(cssColor(color(s.errorContainer)), cssColor(color(s.onErrorContainer)), cssColor(color(s.error)),
                    cssColor(color(s.onError)));
     css += QStringLiteral(
-        "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2; }\n")
+        "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2;"
+        " padding: 8px 18px; }\n")
                .arg(primary, outline);
-    css += QStringLiteral(
-        "QPushButton[variant=\"text\"] { background: transparent; color: %1; border: none; padding: 8px 12px; }\n")
+    css += QStringLiteral("QPushButton[variant=\"text\"] { background: transparent; color: %1; padding: 6px 10px; }\n")
                .arg(primary);
     css += QStringLiteral("QPushButton[variant=\"outlined\"]:hover, QPushButton[variant=\"text\"]:hover,"
                           " QToolButton:hover { background: %1; }\n"
@@ -174,14 +182,17 @@ QString Theme::styleSheet() const
     css += QStringLiteral(
         "QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled, QPushButton[variant=\"tonal\"]:disabled,"
         " QPushButton[variant=\"danger\"]:disabled"
-        " { background: %1; color: %2; border: none; }\n"
+        " { background: %1; color: %2; border-color: transparent; }\n"
         "QPushButton[variant=\"text\"]:disabled, QPushButton[variant=\"outlined\"]:disabled"
         " { background: transparent; color: %2; }\n")
                .arg(disabledFill, disabledText);
-    css += QStringLiteral("QPushButton:focus, QToolButton:focus { outline: none; border: 2px solid %1; }\n")
-               .arg(primary);
     css += QStringLiteral(
-        "QToolButton { background: transparent; border: none; border-radius: 18px; padding: 6px; }\n");
+        "QToolButton { background: transparent; border: 2px solid transparent; border-radius: 18px; padding: 4px; }\n");
+    css += QStringLiteral("QPushButton:focus, QToolButton:focus { outline: none; border: 2px solid %1; }\n"
+                          "QPushButton[variant=\"outlined\"]:focus { padding: 7px 17px; }\n")
+               .arg(primary);
+    // Menus float over content of the same colour: an edge tells them apart.
+    css += QStringLiteral("QMenu { border: 1px solid %1; }\n").arg(outline);
     // Text roles.
     css += QStringLiteral("QLabel[role=\"headline\"] { font-size: 26pt; font-weight: 800; }\n");
     css += QStringLiteral("QLabel[role=\"title\"] { font-size: 16pt; font-weight: 700; }\n");

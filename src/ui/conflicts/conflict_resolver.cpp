@@ -224,7 +224,7 @@ QWidget *ConflictResolverView::buildColumn()
     titleRow->addWidget(title, 1);
     m_helpButton = new QToolButton(column);
     m_helpButton->setObjectName(QStringLiteral("conflict-help-button"));
-    m_helpButton->setIcon(materialIcon(QStringLiteral("info")));
+    setButtonGlyph(m_helpButton, QStringLiteral("info"));
     setIconButtonLabel(m_helpButton, uiText(QStringLiteral("conflictHelp")));
     // The tooltip also on a click, for keyboards and touch.
     connect(m_helpButton, &QToolButton::clicked, this, [this] {
@@ -416,7 +416,7 @@ void ConflictResolverView::placeActions(bool compact)
         const QString label = button->accessibleName();
         if (compact) {
             button->setText(QString());
-            button->setIcon(materialIcon(icon));
+            setButtonGlyph(button, icon);
             setIconButtonLabel(button, label);
         } else {
             button->setIcon(QIcon());

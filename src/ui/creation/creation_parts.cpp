@@ -1,5 +1,6 @@
 #include "ui/creation/creation_parts.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/common/ui_text.h"
@@ -27,6 +28,7 @@ FittedScrollArea::FittedScrollArea(QWidget *content, int width, QWidget *parent)
     content->setAutoFillBackground(false);
     setWidget(content);
     setMinimumWidth(std::min(width, 320));
+    scrollPageTakesWheel(this);
 }
 
 QSize FittedScrollArea::sizeHint() const
@@ -56,7 +58,7 @@ FolderField folderField(
     row->addWidget(field, 1);
     auto *chooser = new QToolButton(parent);
     chooser->setObjectName(QLatin1String(chooserName));
-    chooser->setIcon(materialIcon(QStringLiteral("folder_open")));
+    setButtonGlyph(chooser, QStringLiteral("folder_open"));
     chooser->setIconSize(QSize(20, 20));
     chooser->setFocusPolicy(Qt::StrongFocus);
     setIconButtonLabel(chooser, uiText(QStringLiteral("chooseFolder")));

@@ -364,7 +364,7 @@ ProjectSearchDialog::ProjectSearchDialog(QPointer<HostingSearchService> service,
     connect(m_query, &QLineEdit::returnPressed, this, [this] { search(); });
     searchRow->addWidget(m_query, 1);
     m_searchButton = contentButton(uiText(QStringLiteral("search")), "project-search-run", "filled", content);
-    m_searchButton->setIcon(materialIcon(QStringLiteral("search")));
+    setButtonGlyph(m_searchButton, QStringLiteral("search"));
     connect(m_searchButton, &QPushButton::clicked, this, [this] { search(); });
     m_spinner = new Spinner(m_searchButton, 16);
     m_spinner->hide();

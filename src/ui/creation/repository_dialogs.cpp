@@ -172,7 +172,7 @@ InitRepositoryDialog::InitRepositoryDialog(
     layout->addWidget(m_gitignore);
 
     m_preview = contentButton(uiText(QStringLiteral("previewRepositoryFiles")), "init-preview", "text", form);
-    m_preview->setIcon(materialIcon(QStringLiteral("visibility")));
+    setButtonGlyph(m_preview, QStringLiteral("visibility"));
     connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
     layout->addWidget(m_preview, 0, Qt::AlignLeft);
 
@@ -373,7 +373,7 @@ CloneRepositoryDialog::CloneRepositoryDialog(QString initialUrl, FolderChooser c
     })->setObjectName(QStringLiteral("clone-cancel"));
     QPushButton *clone = addAction(uiText(QStringLiteral("clone")), "filled", [this] { submit(); });
     clone->setObjectName(QStringLiteral("clone-submit"));
-    clone->setIcon(materialIcon(QStringLiteral("download")));
+    setButtonGlyph(clone, QStringLiteral("download"));
 
     showErrors();
     m_url->setFocus();

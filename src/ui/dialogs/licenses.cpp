@@ -32,22 +32,33 @@ QList<LicenseEntry> registeredLicenses()
     return registry();
 }
 
-QString iconFontLicenseText()
+namespace {
+
+QString iconFontLicenceFile()
 {
     QFile file(QStringLiteral(":/licenses/MaterialIcons_LICENSE.txt"));
-    const QString licence = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    const QString header = QStringLiteral(
-        "Material Icons is the icon font of Google's Material Design, made by the Material Design Authors, in the "
-        "build published by the Material Design Icons DX project (Jossef Harush). Corvane takes it from Debian's "
-        "fonts-material-design-icons-iconfont package and ships it inside the program. Release builds may remove "
-        "glyphs the application does not use. The font is licensed under the Apache License, Version 2.0.");
-    return header + QStringLiteral("\n\n") + licence;
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString shownText(const LicenseEntry &entry)
+{
+    if (entry.introKey.isEmpty())
+        return entry.text;
+    return uiText(entry.introKey) + QStringLiteral("\n\n") + entry.text;
+}
+
+} // namespace
+
+QString iconFontLicenseText()
+{
+    return shownText(LicenseEntry {QString(), iconFontLicenceFile(), QStringLiteral("iconFontLicenseIntro")});
 }
 
 void registerIconFontLicense()
 {
     static const bool registered = [] {
-        registerLicense(QStringLiteral("Material Icons"), iconFontLicenseText());
+        registry().append(LicenseEntry {
+            QStringLiteral("Material Icons"), iconFontLicenceFile(), QStringLiteral("iconFontLicenseIntro")});
         return true;
     }();
     Q_UNUSED(registered);
@@ -76,7 +87,7 @@ LicensesDialog::LicensesDialog(QWidget *parent)
     for (const LicenseEntry &entry : entries)
         packages->addItem(entry.package);
     connect(packages, &QListWidget::currentRowChanged, text, [text, entries](int index) {
-        text->setPlainText(index >= 0 && index < entries.size() ? entries[index].text : QString());
+        text->setPlainText(index >= 0 && index < entries.size() ? shownText(entries[index]) : QString());
         text->setAccessibleName(index >= 0 && index < entries.size() ? entries[index].package : QString());
     });
     if (!entries.isEmpty())

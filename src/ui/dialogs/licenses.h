@@ -13,6 +13,10 @@ namespace corvane {
 struct LicenseEntry {
     QString package;
     QString text;
+    // A paragraph of Corvane's own about the package (a translation key),
+    // shown above the licence in the interface's language; the licence
+    // itself stays as its authors wrote it.
+    QString introKey = {};
 };
 
 // Adds one entry to the process-wide list.
@@ -22,8 +26,8 @@ QList<LicenseEntry> registeredLicenses();
 
 // Registers the icon font's licence; later calls do nothing.
 void registerIconFontLicense();
-// The text of that entry: a paragraph about the font, an empty line and the
-// licence file shipped with it.
+// The text shown for that entry: a paragraph about the font in the
+// interface's language, an empty line and the licence file shipped with it.
 QString iconFontLicenseText();
 
 // "Component licenses": the registered packages and the text of the chosen

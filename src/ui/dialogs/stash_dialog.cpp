@@ -64,13 +64,12 @@ StashView::StashView(StashDialogOptions options, QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *column = new QWidget(scroll);
+    auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 8, 0);
+    // In a tool window the text keeps the same distance from the frame as
+    // the changes window's; a dialog brings its own margins.
+    const int inset = m_options.embedded ? 12 : 0;
+    layout->setContentsMargins(inset, 0, inset + 8, 0);
     layout->setSpacing(12);
 
     layout->addWidget(wrappedLabel(uiText(QStringLiteral("stashHelp")), column));
@@ -91,17 +90,15 @@ StashView::StashView(StashDialogOptions options, QWidget *parent)
     connect(m_untrackedBox, &QCheckBox::toggled, this, [this](bool checked) { m_includeUntracked = checked; });
     layout->addWidget(m_untrackedBox);
 
-    m_saveButton
-        = new QPushButton(materialIcon(QStringLiteral("inventory_2")), uiText(QStringLiteral("saveStash")), column);
+    m_saveButton = new QPushButton(uiText(QStringLiteral("saveStash")), column);
+    setButtonGlyph(m_saveButton, QStringLiteral("inventory_2"));
     m_saveButton->setObjectName(QStringLiteral("stash-save"));
     setButtonVariant(m_saveButton, "filled");
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     layout->addWidget(m_saveButton, 0, Qt::AlignLeft);
 
     layout->addWidget(wrappedLabel(uiText(QStringLiteral("stashRestoreHelp")), column));
-    auto *divider = new QFrame(column);
-    divider->setFrameShape(QFrame::HLine);
-    layout->addWidget(divider);
+    layout->addWidget(divider(column));
     m_progress = new QProgressBar(column);
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
@@ -120,8 +117,7 @@ StashView::StashView(StashDialogOptions options, QWidget *parent)
     m_list->setSpacing(8);
     layout->addLayout(m_list);
     layout->addStretch(1);
-    scroll->setWidget(column);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(verticalScrollArea(column, this), 1);
 
     if (m_options.embedded) {
         m_refreshButton
@@ -308,7 +304,7 @@ QWidget *StashView::entryCard(const GitStash &stash)
 
     auto *more = new QToolButton(card);
     more->setObjectName(QStringLiteral("stash-actions"));
-    more->setIcon(materialIcon(QStringLiteral("more_vert")));
+    setButtonGlyph(more, QStringLiteral("more_vert"));
     setIconButtonLabel(more, uiText(QStringLiteral("stashActions")));
     auto *menu = new QMenu(card);
     QAction *pop = menu->addAction(uiText(QStringLiteral("popStash")));

@@ -50,7 +50,7 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     header->addWidget(title, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("history-close"));
-    close->setIcon(materialIcon(QStringLiteral("close")));
+    setButtonGlyph(close, QStringLiteral("close"));
     setIconButtonLabel(close, closeText());
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close);

@@ -211,7 +211,7 @@ CommitRowActions::CommitRowActions(bool withView, QWidget *parent)
     }
     m_menu = new QToolButton(this);
     m_menu->setObjectName(QStringLiteral("history-commit-actions"));
-    m_menu->setIcon(materialIcon(QStringLiteral("more_vert")));
+    setButtonGlyph(m_menu, QStringLiteral("more_vert"));
     layout->addWidget(m_menu);
     m_wide = true;
     setWide(false);

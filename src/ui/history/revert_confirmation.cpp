@@ -29,8 +29,12 @@ RevertConfirmationDialog::RevertConfirmationDialog(
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto *commit = selectableLabel(details.commit.hash + QStringLiteral(" · ") + details.commit.subject, content);
+    // Seven digits, as every other list names a commit; the whole hash is
+    // a hover away.
+    auto *commit
+        = selectableLabel(details.commit.hash.left(7) + QStringLiteral(" · ") + details.commit.subject, content);
     commit->setObjectName(QStringLiteral("revert-commit"));
+    commit->setToolTip(details.commit.hash);
     layout->addWidget(commit);
     layout->addWidget(selectableLabel(uiText(QStringLiteral("revertExplanation")), content));
 
@@ -58,7 +62,7 @@ RevertConfirmationDialog::RevertConfirmationDialog(
 
         m_viewChanges
             = contentButton(uiText(QStringLiteral("viewChanges")), "revert-view-changes", "outlined", content);
-        m_viewChanges->setIcon(materialIcon(QStringLiteral("difference")));
+        setButtonGlyph(m_viewChanges, QStringLiteral("difference"));
         connect(m_viewChanges, &QPushButton::clicked, this, [this, viewChanges = std::move(viewChanges)] {
             if (const std::optional<int> number = mainline())
                 invoke(viewChanges, *number - 1);

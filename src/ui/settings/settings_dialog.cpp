@@ -262,7 +262,7 @@ void SettingsDialog::build()
     column->addWidget(divider(inner));
 
     QPushButton *author = button(QStringLiteral("gitCommitAuthor"), "git-commit-author", "outlined", inner);
-    author->setIcon(materialIcon(QStringLiteral("person")));
+    setButtonGlyph(author, QStringLiteral("person"));
     author->setEnabled(m_request.git != nullptr);
     connect(
         author, &QPushButton::clicked, this, [this] { showGitIdentityDialog(QPointer<QWidget>(this), m_request.git); });
@@ -281,7 +281,7 @@ void SettingsDialog::build()
     addLink("settings-terms", "description", QStringLiteral("termsOfService"), kTermsPath);
     addLink("settings-privacy", "privacy_tip", QStringLiteral("privacyPolicy"), kPrivacyPath);
     QPushButton *licenses = contentButton(QString(), "component-licenses", "outlined", inner);
-    licenses->setIcon(materialIcon(QStringLiteral("gavel")));
+    setButtonGlyph(licenses, QStringLiteral("gavel"));
     translated([this, licenses] { setButtonLabel(licenses, sayKey(QStringLiteral("componentLicenses"))); });
     connect(licenses, &QPushButton::clicked, this, [this] { showLicensesDialog(this); });
     column->addWidget(licenses);
@@ -337,7 +337,7 @@ QWidget *SettingsDialog::buildImageBlock()
     const auto iconButton = [&](const char *objectName, const char *icon, const QString &tooltip) {
         auto *control = new QToolButton(block);
         control->setObjectName(QLatin1String(objectName));
-        control->setIcon(materialIcon(QLatin1String(icon)));
+        setButtonGlyph(control, QLatin1String(icon));
         control->setIconSize(QSize(22, 22));
         control->setAutoRaise(true);
         control->setFocusPolicy(Qt::StrongFocus);
@@ -522,9 +522,16 @@ void SettingsDialog::buildShortcutGroups(QVBoxLayout *column)
     column->addWidget(prefixLabel);
     m_prefix = new QComboBox(section);
     m_prefix->setObjectName(QStringLiteral("toolbar-prefix"));
+    // Thirty keys: a list that scrolls rather than one that runs off the screen.
+    m_prefix->setMaxVisibleItems(12);
     for (const keys::PhysicalKey key : TilingToolKeys::toolModifiers())
         m_prefix->addItem(TilingToolKeys::keyLabel(key), QVariant::fromValue(keys::usage(key)));
-    translated([this, prefixLabel] { m_prefix->setAccessibleName(prefixLabel->text()); });
+    translated([this, prefixLabel] {
+        m_prefix->setAccessibleName(prefixLabel->text());
+        const QList<keys::PhysicalKey> &modifiers = TilingToolKeys::toolModifiers();
+        for (int index = 0; index < modifiers.size(); ++index)
+            m_prefix->setItemText(index, TilingToolKeys::keyName(modifiers.at(index), m_state.language()));
+    });
     prefixLabel->setBuddy(m_prefix);
     connect(m_prefix, &QComboBox::currentIndexChanged, this, [this](int index) { choosePrefix(index); });
     column->addWidget(m_prefix);

@@ -37,6 +37,10 @@ DesktopMotion::DesktopMotion(QDBusConnection bus, QObject *parent)
 {
     if (!m_bus.isConnected())
         return;
+    // The slot is named by its signature: its argument type must be known
+    // by name before the first reply has made it known on its own, or the
+    // connection silently fails and no change is ever seen.
+    qRegisterMetaType<QDBusVariant>();
     m_bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
         SLOT(settingChanged(QString, QString, QDBusVariant)));
     read(kGnomeGroup, kGnomeKey);

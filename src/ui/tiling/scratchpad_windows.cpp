@@ -293,7 +293,7 @@ public:
 
         m_choose = new QPushButton(this);
         m_choose->setObjectName(QStringLiteral("photo-choose"));
-        m_choose->setIcon(materialIcon(QStringLiteral("add_photo_alternate")));
+        setButtonGlyph(m_choose, QStringLiteral("add_photo_alternate"));
         setButtonVariant(m_choose, "tonal");
         connect(m_choose, &QPushButton::clicked, this, [this] { choosePhoto(); });
 
@@ -385,7 +385,7 @@ private:
     {
         QToolButton *button = tilingIconButton(m_bar, objectName, 20);
         if (!icon.isEmpty())
-            button->setIcon(materialIcon(icon));
+            setButtonGlyph(button, icon);
         return button;
     }
 
@@ -423,7 +423,7 @@ private:
         m_replace->setEnabled(!m_busy);
         setIconButtonLabel(m_replace, uiText(QStringLiteral("replacePhoto")));
         const bool fill = m_memory && m_memory->fillWindow;
-        m_fit->setIcon(materialIcon(fill ? QStringLiteral("fit_screen") : QStringLiteral("zoom_out_map")));
+        setButtonGlyph(m_fit, fill ? QStringLiteral("fit_screen") : QStringLiteral("zoom_out_map"));
         setIconButtonLabel(
             m_fit, fill ? uiText(QStringLiteral("showEntirePhoto")) : uiText(QStringLiteral("fillWindow")));
         setIconButtonLabel(m_resetZoom, uiText(QStringLiteral("resetZoom")));

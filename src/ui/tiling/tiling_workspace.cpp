@@ -4,6 +4,7 @@
 #include "ui/common/dialog_parts.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 #include "ui/dialogs/flow_dialogs.h"
@@ -86,6 +87,9 @@ TilingWorkspace::TilingWorkspace(QWidget *parent)
     m_progress = thinProgressBar("tiling-progress", m_status);
     m_progress->setAccessibleName(uiText(QStringLiteral("operationRunning")));
     statusRow->addWidget(m_progress, 2);
+    // A clone, fetch, pull or push shows its own progress and Cancel here.
+    m_transfer = new TransferBar(m_status, TransferBar::Shape::Inline);
+    statusRow->addWidget(m_transfer, 2);
     statusRow->addSpacing(24);
     m_experimental = new QLabel(m_status);
     m_experimental->setObjectName(QStringLiteral("tiling-experimental"));
@@ -371,13 +375,16 @@ void TilingWorkspace::updateStatus()
     const QString line = repo ? repo->name + QStringLiteral(" · ") + repo->currentBranch : QString();
     setTextIfChanged(m_repositoryLine, line);
     m_repositoryLine->setToolTip(line);
-    m_progress->setVisible(m_inputs.busy);
-    // The bar's room is kept while idle, so the texts do not jump.
+    const bool transferring = m_inputs.transfer && m_inputs.transfer->running();
+    m_progress->setVisible(m_inputs.busy && !transferring);
+    // The bar's room is kept while idle, so the texts do not jump; the
+    // transfer's bar takes it while one runs.
     QSizePolicy policy = m_progress->sizePolicy();
-    if (!policy.retainSizeWhenHidden()) {
-        policy.setRetainSizeWhenHidden(true);
+    if (policy.retainSizeWhenHidden() == transferring) {
+        policy.setRetainSizeWhenHidden(!transferring);
         m_progress->setSizePolicy(policy);
     }
+    m_transfer->setFeed(m_inputs.transfer, m_inputs.onCancelTransfer);
     setTextIfChanged(m_experimental, uiText(QStringLiteral("tilingExperimental")));
 }
 

@@ -25,6 +25,7 @@ class QToolButton;
 namespace corvane {
 
 class ElidedLabel;
+class TransferBar;
 
 class TilingWorkspace : public QWidget, public WorkspaceView {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
     QMenu *windowMenu() const { return m_windowMenu; }
     QToolButton *toolbarButton(const QString &command) const;
     QLabel *errorBadge() const { return m_errorBadge; }
+    TransferBar *transferBar() const { return m_transfer; }
 
     // WorkspaceView
     std::optional<ChainMetrics> chainMetrics() const override;
@@ -93,6 +95,7 @@ private:
     QWidget *m_status;
     ElidedLabel *m_repositoryLine;
     QProgressBar *m_progress;
+    TransferBar *m_transfer;
     QLabel *m_experimental;
     QWidget *m_operationRow;
     QLabel *m_operationNotice;

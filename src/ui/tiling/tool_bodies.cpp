@@ -181,7 +181,15 @@ public:
         , m_adjust(std::move(adjust))
     {
         m_card = new Card;
-        bareColumn(this)->addWidget(new ScrollingPane(m_card, context.memory, std::move(key), this));
+        // The card keeps its own height at the top of a tall window, as the
+        // other tool windows do; the room below stays empty.
+        auto *holder = new QWidget;
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(m_card);
+        column->addStretch(1);
+        bareColumn(this)->addWidget(new ScrollingPane(holder, context.memory, std::move(key), this));
     }
 
     void setInputs(const DashboardInputs &inputs) override

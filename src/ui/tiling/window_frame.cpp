@@ -224,13 +224,13 @@ TilingWindowFrame::TilingWindowFrame(
     m_header->setToolTip(dragTooltip());
     headerRow->addWidget(m_header, 1);
     m_duplicate = headerButton(this, QStringLiteral("window-duplicate"));
-    m_duplicate->setIcon(materialIcon(QStringLiteral("content_copy")));
+    setButtonGlyph(m_duplicate, QStringLiteral("content_copy"));
     m_newGroup = headerButton(this, QStringLiteral("window-new-group"));
     m_actions = headerButton(this, QStringLiteral("window-actions"));
-    m_actions->setIcon(materialIcon(QStringLiteral("more_vert")));
+    setButtonGlyph(m_actions, QStringLiteral("more_vert"));
     m_maximize = headerButton(this, QStringLiteral("window-maximize"));
     m_close = headerButton(this, QStringLiteral("window-close"));
-    m_close->setIcon(materialIcon(QStringLiteral("close")));
+    setButtonGlyph(m_close, QStringLiteral("close"));
     for (QToolButton *button : {m_duplicate, m_newGroup, m_actions, m_maximize, m_close})
         headerRow->addWidget(button);
     column->addLayout(headerRow);
@@ -321,7 +321,7 @@ void TilingWindowFrame::setLook(const FrameLook &look)
     }
     m_header->setToolTip(dragTooltip());
     if (iconsChanged) {
-        m_newGroup->setIcon(materialIcon(look.rows ? QStringLiteral("table_rows") : QStringLiteral("view_column")));
+        setButtonGlyph(m_newGroup, look.rows ? QStringLiteral("table_rows") : QStringLiteral("view_column"));
         m_maximize->setIcon(
             materialIcon(look.maximized ? QStringLiteral("close_fullscreen") : QStringLiteral("open_in_full")));
     }

@@ -589,7 +589,7 @@ void TilingWorkspaceState::cancelReveals()
 void TilingWorkspaceState::activateToolbar(const QString &name)
 {
     const Command *command = findCommand(name);
-    if (!command || (command->action != CommandAction::OpenTool && busy()))
+    if (!command || (command->action != CommandAction::OpenTool && !command->buttonWhileBusy && busy()))
         return;
     runCommand(*command);
 }

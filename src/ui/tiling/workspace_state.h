@@ -148,8 +148,9 @@ public:
     void cancelReveals();
     std::shared_ptr<PaneMemory> memory(const QString &windowId);
 
-    // A command of the command table as its shortcut fires it: a tool opens
-    // even while the root state is busy, any other command only when idle.
+    // A command of the command table as its shortcut fires it: a tool, or a
+    // command whose button stays usable while another runs (Cancel), even
+    // while the root state is busy; any other command only when idle.
     void activateToolbar(const QString &name);
     // Runs `command` at once; its toolbar button decides when it may.
     void runCommand(const Command &command);

@@ -1,5 +1,6 @@
 #include "ui/views/dashboard.h"
 
+#include "ui/common/dialog_parts.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
@@ -67,7 +68,7 @@ QToolButton *headerButton(QWidget *parent, const QString &objectName, const QStr
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(materialIcon(icon));
+    setButtonGlyph(button, icon);
     button->setIconSize(QSize(22, 22));
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
@@ -86,6 +87,7 @@ Dashboard::Dashboard(QWidget *parent)
     m_classic->setFrameShape(QFrame::NoFrame);
     m_classic->setWidgetResizable(true);
     m_classic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollPageTakesWheel(m_classic);
     auto *column = new PageColumn;
     m_column = column;
     m_classic->setWidget(column);
@@ -115,7 +117,7 @@ Dashboard::Dashboard(QWidget *parent)
     m_refresh = headerButton(controls, QStringLiteral("refresh"), QStringLiteral("refresh"));
     m_fetch = new QPushButton(controls);
     m_fetch->setObjectName(QStringLiteral("fetch"));
-    m_fetch->setIcon(materialIcon(QStringLiteral("cloud_sync")));
+    setButtonGlyph(m_fetch, QStringLiteral("cloud_sync"));
     setButtonVariant(m_fetch, "filled");
     for (QWidget *w : {static_cast<QWidget *>(m_headerStash), static_cast<QWidget *>(m_openGraph),
              static_cast<QWidget *>(m_clone), static_cast<QWidget *>(m_refresh), static_cast<QWidget *>(m_fetch)})
@@ -130,7 +132,7 @@ Dashboard::Dashboard(QWidget *parent)
     m_mergeBanner = new OperationBanner(QStringLiteral("merge-banner"), column);
     m_mergeBanner->primary()->setObjectName(QStringLiteral("complete-merge"));
     m_mergeBanner->secondary()->setObjectName(QStringLiteral("abort-merge"));
-    m_mergeBanner->secondary()->setIcon(materialIcon(QStringLiteral("undo")));
+    setButtonGlyph(m_mergeBanner->secondary(), QStringLiteral("undo"));
 
     m_summary = new SummaryRow(column);
     m_status = new StatusBanner(column);
@@ -189,6 +191,8 @@ void Dashboard::updateHeader()
     const bool idle = !m_inputs.busy;
     const RepositorySnapshot *repo = m_inputs.snapshot.get();
     setTextIfChanged(m_name, repo ? repo->name : QString());
+    // A long folder name is cut to fit; the whole location is a hover away.
+    m_name->setToolTip(repo ? repo->path : QString());
     setTextIfChanged(m_path, repo ? repo->path : QString());
     m_path->setToolTip(m_path->text());
 

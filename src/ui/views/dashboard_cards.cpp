@@ -6,6 +6,7 @@
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/views/changes_list.h"
 
@@ -60,7 +61,7 @@ QPushButton *makeButton(QWidget *parent, const QString &objectName, const char *
     button->setObjectName(objectName);
     setButtonVariant(button, variant);
     if (!icon.isEmpty())
-        button->setIcon(materialIcon(icon));
+        setButtonGlyph(button, icon);
     return button;
 }
 
@@ -154,6 +155,7 @@ StatusBanner::StatusBanner(QWidget *parent)
     , m_offer(new QWidget(this))
     , m_accept(makeButton(m_offer, QStringLiteral("status-accept"), "tonal"))
     , m_decline(makeButton(m_offer, QStringLiteral("status-decline"), "outlined"))
+    , m_transfer(new TransferBar(this))
 {
     setObjectName(QStringLiteral("status-banner"));
     m_text->setObjectName(QStringLiteral("status-text"));
@@ -167,6 +169,7 @@ StatusBanner::StatusBanner(QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(10);
     texts->addWidget(m_text);
+    texts->addWidget(m_transfer);
     texts->addWidget(m_offer);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
@@ -186,6 +189,8 @@ StatusBanner::StatusBanner(QWidget *parent)
 void StatusBanner::setOffer(const DashboardInputs *inputs)
 {
     m_inputs = inputs;
+    if (inputs)
+        m_transfer->setFeed(inputs->transfer, inputs->onCancelTransfer);
     const bool offered = inputs && inputs->onStatusAccept && inputs->onStatusDecline;
     m_offer->setVisible(offered);
     if (!offered)
@@ -252,7 +257,7 @@ OperationBanner::OperationBanner(const QString &objectName, QWidget *parent)
 
 // ---------------------------------------------------------------------------
 
-SummaryRow::Tile SummaryRow::makeTile(const QString &objectName)
+SummaryRow::Tile SummaryRow::makeTile(const QString &objectName, bool userData)
 {
     Tile tile;
     tile.card = new QFrame(m_tiles);
@@ -261,7 +266,12 @@ SummaryRow::Tile SummaryRow::makeTile(const QString &objectName)
     tile.icon = new QLabel(tile.card);
     tile.title = new QLabel(tile.card);
     setTextRole(tile.title, "caption");
-    tile.value = new ElidedLabel(tile.card);
+    if (userData) {
+        tile.value = new ElidedLabel(tile.card);
+    } else {
+        tile.value = new QLabel(tile.card);
+        tile.value->setWordWrap(true);
+    }
     tile.value->setObjectName(objectName + QStringLiteral("-value"));
     tile.value->setFont(fontWith(font(), 15, QFont::DemiBold));
     auto *row = new QHBoxLayout(tile.card);
@@ -284,9 +294,9 @@ SummaryRow::SummaryRow(QWidget *parent)
 {
     setObjectName(QStringLiteral("summary-row"));
     m_tiles->boxLayout()->setSpacing(16);
-    m_branch = makeTile(QStringLiteral("summary-branch"));
-    m_workingTree = makeTile(QStringLiteral("summary-working-tree"));
-    m_sync = makeTile(QStringLiteral("summary-sync"));
+    m_branch = makeTile(QStringLiteral("summary-branch"), true);
+    m_workingTree = makeTile(QStringLiteral("summary-working-tree"), false);
+    m_sync = makeTile(QStringLiteral("summary-sync"), false);
 
     auto *left = new QWidget(m_buttons);
     auto *leftRow = new QHBoxLayout(left);
@@ -338,6 +348,7 @@ void SummaryRow::setInputs(const DashboardInputs &inputs)
     }
     setTextIfChanged(m_branch.title, uiText(QStringLiteral("currentBranch")));
     setTextIfChanged(m_branch.value, snapshot.currentBranch);
+    m_branch.value->setToolTip(snapshot.currentBranch);
     setTextIfChanged(m_workingTree.title, uiText(QStringLiteral("workingTree")));
     setTextIfChanged(m_workingTree.value,
         snapshot.clean ? uiText(QStringLiteral("clean"))
@@ -417,7 +428,7 @@ ChangesCard::ChangesCard(QWidget *parent)
     m_amend->setObjectName(QStringLiteral("amend-commit"));
     m_commit->setObjectName(QStringLiteral("create-commit"));
     setButtonVariant(m_commit, "filled");
-    m_commit->setIcon(materialIcon(QStringLiteral("check")));
+    setButtonGlyph(m_commit, QStringLiteral("check"));
 
     auto *details = new QVBoxLayout(m_details);
     details->setContentsMargins(0, 0, 0, 0);
@@ -733,7 +744,7 @@ void BranchesCard::styleChips()
             chip.box->setColors(neutralFill(), neutralBorder());
             chip.label->setIcon(materialIcon(QStringLiteral("call_split")));
         }
-        chip.remove->setIcon(materialIcon(QStringLiteral("close")));
+        setButtonGlyph(chip.remove, QStringLiteral("close"));
     }
     for (TintedBox *box : std::as_const(m_remoteChips)) {
         box->setColors(neutralFill(), neutralBorder());

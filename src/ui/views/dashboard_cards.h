@@ -21,6 +21,7 @@ namespace corvane {
 
 class ChangesList;
 class FlowLayout;
+class TransferBar;
 
 // Wires a button to one callback of the inputs a view currently holds; the
 // callback is looked up at click time, so updates never reconnect.
@@ -79,6 +80,7 @@ public:
     QLabel *textLabel() const { return m_text; }
     QPushButton *acceptButton() const { return m_accept; }
     QPushButton *declineButton() const { return m_decline; }
+    TransferBar *transferBar() const { return m_transfer; }
     bool showsSpinner() const;
 
 private:
@@ -88,6 +90,7 @@ private:
     QWidget *m_offer;
     QPushButton *m_accept;
     QPushButton *m_decline;
+    TransferBar *m_transfer;
     const DashboardInputs *m_inputs = nullptr;
     QString m_lastAnnounced;
 };
@@ -123,9 +126,11 @@ private:
         QFrame *card;
         QLabel *icon;
         QLabel *title;
-        ElidedLabel *value;
+        QLabel *value;
     };
-    Tile makeTile(const QString &objectName);
+    // `userData`: the value is a name from the repository, cut to fit with
+    // the whole of it in a tooltip; Corvane's own words wrap instead.
+    Tile makeTile(const QString &objectName, bool userData);
 
     DashboardInputs m_inputs;
     AdaptiveBox *m_tiles;

@@ -14,6 +14,7 @@ namespace corvane {
 // The bundle the tiling workspace needs (layout, appearance, scratchpads…).
 // It is handed over by the main window only in tiling mode.
 struct TilingOptions;
+class TransferFeed;
 
 // Everything the repository overview shows and every action it can start.
 // The root state fills it after each change; a callback left empty means
@@ -34,6 +35,10 @@ struct DashboardInputs {
     QString statusDeclineText;
     std::function<void()> onStatusAccept;
     std::function<void()> onStatusDecline;
+    // The progress of a running clone, fetch, pull or push (owned by the
+    // root state, which outlives the views), and what its Cancel runs.
+    TransferFeed *transfer = nullptr;
+    std::function<void()> onCancelTransfer;
 
     // The commit message lives in the root state; the view shows it and
     // reports every edit back. `commitMessage` is its summary line.

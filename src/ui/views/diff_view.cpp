@@ -558,7 +558,7 @@ PatchView::PatchView(const GitPatch &patch, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     QPushButton *copy = contentButton(uiText(QStringLiteral("copyPreview")), "copy-displayed-diff", "text", this);
-    copy->setIcon(materialIcon(QStringLiteral("content_copy")));
+    setButtonGlyph(copy, QStringLiteral("content_copy"));
     connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(displayedText()); });
     row->addWidget(copy);
     layout->addLayout(row);

@@ -670,7 +670,7 @@ QPointer<KeyboardDialog> showGraphDialog(
     header->addWidget(title, 1);
     auto *close = new QToolButton(content);
     close->setObjectName(QStringLiteral("graph-close"));
-    close->setIcon(materialIcon(QStringLiteral("close")));
+    setButtonGlyph(close, QStringLiteral("close"));
     setIconButtonLabel(close, uiText(QStringLiteral("close")));
     QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
     header->addWidget(close);

@@ -116,6 +116,7 @@ void NavTile::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    updateGeometry();
     update();
 }
 
@@ -124,21 +125,46 @@ QToolButton *NavTile::trailingButton()
     if (!m_trailing) {
         m_trailing = new QToolButton(this);
         m_trailing->setIconSize(QSize(14, 14));
-        m_trailing->setIcon(materialIcon(QStringLiteral("close")));
+        setButtonGlyph(m_trailing, QStringLiteral("close"));
         m_trailing->setFixedSize(26, 26);
         placeTrailing();
     }
     return m_trailing;
 }
 
+namespace {
+
+QFont tileLabelFont(const QFont &base, bool selected)
+{
+    return fontWith(base, 13, selected ? QFont::Bold : QFont::Normal);
+}
+
+// Where the label starts: after the icon and its gap.
+constexpr int kTileHeight = 40;
+constexpr int kTileLabelLeft = 12 + kTileIconSize - 1 + 13;
+
+} // namespace
+
 QSize NavTile::sizeHint() const
 {
-    return {200, 40};
+    // The height is fixed for the layout, so it follows the width here: a
+    // label that wraps asks for its second line.
+    return {200, width() > 0 ? heightForWidth(width()) : kTileHeight};
+}
+
+int NavTile::heightForWidth(int width) const
+{
+    const QFontMetrics metrics(tileLabelFont(font(), m_selected));
+    const int room = width - kTileLabelLeft - 12;
+    if (m_trailing || metrics.horizontalAdvance(text()) <= room)
+        return kTileHeight;
+    const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, room), 1000), Qt::TextWordWrap, text());
+    return std::max(kTileHeight, needed.height() + 12);
 }
 
 QSize NavTile::minimumSizeHint() const
 {
-    return {80, 40};
+    return {80, kTileHeight};
 }
 
 void NavTile::placeTrailing()
@@ -150,6 +176,8 @@ void NavTile::placeTrailing()
 void NavTile::resizeEvent(QResizeEvent *event)
 {
     QAbstractButton::resizeEvent(event);
+    if (event->oldSize().width() != width() && heightForWidth(width()) != height())
+        updateGeometry();
     placeTrailing();
 }
 
@@ -193,14 +221,18 @@ void NavTile::paintEvent(QPaintEvent *)
     const QRect iconRect(12, (height() - kTileIconSize) / 2, kTileIconSize, kTileIconSize);
     materialIcon(m_iconName, withOpacity(iconColor, dim)).paint(&painter, iconRect);
 
-    const QFont labelFont = fontWith(font(), 13, m_selected ? QFont::Bold : QFont::Normal);
-    const int left = iconRect.right() + 13;
+    const QFont labelFont = tileLabelFont(font(), m_selected);
+    const int left = kTileLabelLeft;
     const int right = m_trailing ? m_trailing->x() - 4 : width() - 12;
     const QRect labelRect(left, 0, std::max(0, right - left), height());
     painter.setFont(labelFont);
     painter.setPen(withOpacity(theme.color(s.onSurface), dim));
-    painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-        QFontMetrics(labelFont).elidedText(text(), Qt::ElideRight, labelRect.width()));
+    const QFontMetrics metrics(labelFont);
+    if (!m_trailing && metrics.horizontalAdvance(text()) > labelRect.width())
+        painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    else
+        painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+            metrics.elidedText(text(), Qt::ElideRight, labelRect.width()));
 }
 
 // ---------------------------------------------------------------------------

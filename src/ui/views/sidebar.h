@@ -52,6 +52,10 @@ public:
     QToolButton *trailingButton();
 
     QSize sizeHint() const override;
+    // A command's name that does not fit one line takes a second one; a
+    // repository's name (a tile with a trailing button) is cut instead.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QSize minimumSizeHint() const override;
 
 protected:

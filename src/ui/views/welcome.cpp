@@ -3,6 +3,7 @@
 #include "core/git/git_result.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
+#include "ui/common/transfer_bar.h"
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 
@@ -70,15 +71,15 @@ Welcome::Welcome(QWidget *parent)
     setTextRole(m_cardText, "caption");
     m_choose = new QPushButton(card);
     m_choose->setObjectName(QStringLiteral("choose-repository-folder"));
-    m_choose->setIcon(materialIcon(QStringLiteral("folder_open")));
+    setButtonGlyph(m_choose, QStringLiteral("folder_open"));
     setButtonVariant(m_choose, "filled");
     m_clone = new QPushButton(card);
     m_clone->setObjectName(QStringLiteral("clone-from-url"));
-    m_clone->setIcon(materialIcon(QStringLiteral("download")));
+    setButtonGlyph(m_clone, QStringLiteral("download"));
     setButtonVariant(m_clone, "outlined");
     m_create = new QPushButton(card);
     m_create->setObjectName(QStringLiteral("create-repository"));
-    m_create->setIcon(materialIcon(QStringLiteral("create_new_folder")));
+    setButtonGlyph(m_create, QStringLiteral("create_new_folder"));
     setButtonVariant(m_create, "text");
     cardColumn->addWidget(m_cardTitle);
     cardColumn->addWidget(m_cardText);
@@ -97,6 +98,8 @@ Welcome::Welcome(QWidget *parent)
     m_status->setTextFormat(Qt::PlainText);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_status);
+    m_transfer = new TransferBar(content);
+    column->addWidget(m_transfer);
     m_note = new QLabel(content);
     m_note->setWordWrap(true);
     m_note->setForegroundRole(QPalette::PlaceholderText);
@@ -136,6 +139,7 @@ void Welcome::setInputs(const WelcomeInputs &inputs)
         m_statusWasError = inputs.statusIsError;
         setTextRole(m_status, inputs.statusIsError ? "error" : "");
     }
+    m_transfer->setFeed(inputs.transfer, inputs.onCancelTransfer);
     setTextIfChanged(m_note, uiText(QStringLiteral("gitMustBeInstalledAndAvailableInPATH")));
 }
 

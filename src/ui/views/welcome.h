@@ -12,6 +12,8 @@ class QPushButton;
 namespace corvane {
 
 class TintedBox;
+class TransferBar;
+class TransferFeed;
 
 struct WelcomeInputs {
     bool busy = false;
@@ -20,6 +22,9 @@ struct WelcomeInputs {
     std::function<void()> onPickRepository;
     std::function<void()> onClone;
     std::function<void()> onCreateRepository;
+    // A clone's progress and what its Cancel runs.
+    TransferFeed *transfer = nullptr;
+    std::function<void()> onCancelTransfer;
 };
 
 // The screen shown while no repository is open: open a folder, clone or
@@ -45,6 +50,7 @@ private:
     QPushButton *m_clone;
     QPushButton *m_create;
     QLabel *m_status;
+    TransferBar *m_transfer;
     QLabel *m_note;
     std::optional<bool> m_themeDark;
     std::optional<bool> m_statusWasError;

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,56 @@ TEST(GitRunner, TimeLimitEndsEveryProcessGitStarted)
     EXPECT_TRUE(QFile::exists(started)) << "the helpers had not started when the limit struck";
     QStringList survivors;
     EXPECT_TRUE(allGone("597.24", &survivors)) << survivors.join('\n').toStdString();
+}
+
+// Cancel ends git and every helper it started, as the time limit does, and
+// is reported as cancelled rather than as git's failure.
+TEST(GitRunner, CancelEndsEveryProcessGitStarted)
+{
+    TempRepo repo;
+    auto service = makeService();
+    const QString started = repo.file(QStringLiteral("started"));
+    const QString script = QStringLiteral("!(sleep 596.1357 &); setsid sleep 596.1358 & sleep 596.1359 & touch '%1'; "
+                                          "wait")
+                               .arg(started);
+    RunOptions options;
+    options.cancellation = std::make_shared<Cancellation>();
+    QCoro::Task<GitResult> running
+        = service->sharedRunner()->git(repo.path(), {"-c", "alias.spawn=" + script, "spawn"}, options);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 30000)) << "the helpers never started";
+    options.cancellation->cancel();
+    const GitResult result = await(std::move(running));
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.exitCode, exitcode::Cancelled);
+    EXPECT_EQ(result.message(), kCancelledMessage);
+    QStringList survivors;
+    EXPECT_TRUE(allGone("596.135", &survivors)) << survivors.join('\n').toStdString();
+}
+
+// A command that keeps printing outlives a time limit counted from its
+// last output; one that falls silent is still ended by it.
+TEST(GitRunner, IdleTimeLimitSparesACommandThatKeepsReporting)
+{
+    TempRepo repo;
+    auto service = makeService();
+    service->setCommandTimeout(2s);
+    const struct {
+        const char *name;
+        const char *script;
+        int exitCode;
+    } cases[] = {
+        {"reporting", "!for i in $(seq 40); do echo tick >&2; sleep 0.1; done; echo finished", 0},
+        {"silent", "!echo started >&2; sleep 595.2468", exitcode::TimedOut},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.limitIdleTimeOnly = true;
+        const GitResult result = runIn(
+            *service, repo.path(), {"-c", QStringLiteral("alias.run=") + QLatin1String(c.script), "run"}, options);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.stdErr.toStdString();
+    }
+    EXPECT_TRUE(allGone("595.2468"));
 }
 
 TEST(GitRunner, ExitCodeAndStandardErrorPassThrough)

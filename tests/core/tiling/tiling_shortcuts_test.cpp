@@ -46,7 +46,7 @@ TEST(TilingShortcuts, DefaultsAndTheirJsonForm)
     QString letters;
     for (const QString &name : TilingShortcuts::commandNames())
         letters += QChar(u'A' + *keys::letterIndex(shortcuts.tools.value(name)));
-    EXPECT_EQ(letters, QStringLiteral("SWAEONCQBIHGDTVLJKZYRXUPF"));
+    EXPECT_EQ(letters, QStringLiteral("SWAEONCQBIHGDTVLJKZYRXUPFM"));
 
     const std::string text = shortcuts.toJson().dump();
     const auto binding = [](const char *key, bool alt, bool control, bool shift) {
@@ -220,7 +220,7 @@ TEST(TilingShortcuts, ReadingRepairsInOrder)
                 s.tools["windowMenu"] = letter('e');
                 s.tools["errorLog"] = letter('j');
                 s.tools["notes"] = letter('k');
-                s.tools["photo"] = letter('m');
+                s.tools["photo"] = letter('s');
             }},
         {"a digit as a tool letter resets the tool scheme only",
             [&](json &stored) {
@@ -318,7 +318,7 @@ TEST(TilingShortcuts, ToolLabels)
     TilingShortcuts shortcuts;
     EXPECT_EQ(shortcuts.toolLabel("diff"), QStringLiteral("Right Alt + D"));
     shortcuts.toolModifier = physical::ControlLeft;
-    EXPECT_EQ(shortcuts.toolLabel("diff"), QStringLiteral("Key 458976 + D"));
+    EXPECT_EQ(shortcuts.toolLabel("diff"), QStringLiteral("Left Ctrl + D"));
     shortcuts.toolModifier = physical::AltLeft;
     EXPECT_EQ(shortcuts.toolLabel("close"), QStringLiteral("Left Alt + W"));
     shortcuts.toolOverrides["diff"] = chord(logical::function(5), "");
@@ -366,7 +366,7 @@ TEST(TilingShortcuts, ConflictQueries)
     shortcuts.toolOverrides["push"] = chord(logical::function(9), "");
 
     const QStringList taken = shortcuts.toolbarSignatures("diff");
-    EXPECT_EQ(taken.size(), 25);
+    EXPECT_EQ(taken.size(), 26);
     EXPECT_EQ(taken.first(), *TilingShortcuts::prefixSignature(physical::AltRight));
     EXPECT_TRUE(taken.contains(chord(logical::letter('s'), "a").signature()));
     EXPECT_TRUE(taken.contains(chord(logical::function(9), "").signature()));
@@ -379,7 +379,8 @@ TEST(TilingShortcuts, ConflictQueries)
     shortcuts.windowActions["duplicate"] = chord(logical::letter('s'), "c");
     EXPECT_FALSE(shortcuts.canUsePrefix(physical::ControlLeft));
     EXPECT_TRUE(shortcuts.canUsePrefix(physical::MetaRight));
-    shortcuts.toolOverrides["settings"] = chord(logical::letter('m'), "m");
+    // Its own letter is free once a command has an override.
+    shortcuts.toolOverrides["settings"] = chord(logical::letter('s'), "m");
     EXPECT_TRUE(shortcuts.canUsePrefix(physical::MetaRight));
     shortcuts.toolOverrides["diff"] = chord(logical::letter('h'), "m"); // history is Meta + H then
     EXPECT_FALSE(shortcuts.canUsePrefix(physical::MetaRight));
@@ -389,10 +390,33 @@ TEST(TilingShortcuts, ConflictQueries)
 
 TEST(TilingShortcuts, ToolKeys)
 {
-    EXPECT_EQ(TilingToolKeys::keyLabel(physical::AltRight), QStringLiteral("Right Alt"));
-    EXPECT_EQ(TilingToolKeys::keyLabel(physical::AltLeft), QStringLiteral("Left Alt"));
-    EXPECT_EQ(TilingToolKeys::keyLabel(physical::MetaRight), QStringLiteral("Key 458983"));
     EXPECT_EQ(TilingToolKeys::toolModifiers().size(), 30);
+    // Every key a user may pick as the prefix is named as people say it, in
+    // the language of the dialog; a raw usage number means nothing to them.
+    const struct {
+        keys::PhysicalKey key;
+        const char *russian;
+        const char *ukrainian;
+        const char *english;
+    } names[] = {
+        {physical::AltRight, "Правый Alt", "Правий Alt", "Right Alt"},
+        {physical::AltLeft, "Левый Alt", "Лівий Alt", "Left Alt"},
+        {physical::ControlLeft, "Левый Ctrl", "Лівий Ctrl", "Left Ctrl"},
+        {physical::MetaRight, "Правый Meta", "Правий Meta", "Right Meta"},
+        {physical::PrintScreen, "Print Screen", "Print Screen", "Print Screen"},
+        {physical::CapsLock, "Caps Lock", "Caps Lock", "Caps Lock"},
+        {physical::function(13), "F13", "F13", "F13"},
+        {physical::function(24), "F24", "F24", "F24"},
+        {physical::numpadDigit(0), "Num 0", "Num 0", "Num 0"},
+        {physical::numpadDigit(9), "Num 9", "Num 9", "Num 9"},
+    };
+    for (const auto &row : names) {
+        EXPECT_EQ(TilingToolKeys::keyName(row.key, Language::Russian), QString::fromUtf8(row.russian));
+        EXPECT_EQ(TilingToolKeys::keyName(row.key, Language::Ukrainian), QString::fromUtf8(row.ukrainian));
+        EXPECT_EQ(TilingToolKeys::keyName(row.key, Language::English), QString::fromUtf8(row.english));
+    }
+    for (const keys::PhysicalKey key : TilingToolKeys::toolModifiers())
+        EXPECT_FALSE(TilingToolKeys::keyLabel(key).startsWith(QStringLiteral("Key "))) << keys::usage(key);
     EXPECT_EQ(TilingToolKeys::numpadKeys().size(), 16);
 }
 
@@ -403,7 +427,10 @@ TEST(TilingShortcuts, CustomMapSurvivesWritingAndReading)
     shortcuts.move["left"] = chord(logical::letter('h'), "m");
     shortcuts.navigation["previous"] = chord(logical::Tab, "cs");
     shortcuts.windowActions["maximize"] = chord(logical::NumpadAdd, "c");
+    // Two commands trade their letters; a third shares one under its own
+    // override.
     shortcuts.tools["diff"] = physical::letter('m');
+    shortcuts.tools["cancel"] = physical::letter('d');
     shortcuts.tools["stash"] = physical::letter('m');
     shortcuts.toolOverrides["stash"] = chord(logical::numpadDigit(9), "");
     shortcuts.toolOverrides["fetch"] = chord(logical::letter('f'), "acsm");

@@ -32,6 +32,31 @@ TEST(MergeFlow, UncommittedChangesDisableMergeAndShowTheWarning)
     EXPECT_EQ(repo.git({"rev-list", "--count", "HEAD"}).trimmed(), QStringLiteral("1"));
 }
 
+// A long branch name makes the sentence wrap: the dialog grows to show every
+// line and keeps the drop-down at its own height.
+TEST(MergeFlow, ALongBranchNameGrowsTheDialogInsteadOfCuttingIt)
+{
+    TempRepo repo;
+    const QString name = QStringLiteral("feature/") + QStringLiteral("a-rather-long-part ").repeated(8).trimmed();
+    repo.write("a.txt", "a\n").commit("first").branch(QString(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+    UiDriver ui;
+    openIn(ui, repo);
+
+    ui.click(QStringLiteral("merge-branch"));
+    QDialog *dialog = ui.waitForDialog(QStringLiteral("merge-dialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto *sentence = ui.find<QLabel>(QStringLiteral("merge-sentence"));
+    auto *choice = ui.find<QComboBox>(QStringLiteral("branch-to-merge"));
+    ASSERT_NE(sentence, nullptr);
+    ASSERT_NE(choice, nullptr);
+    // Every line of the sentence is shown and the drop-down is not squeezed.
+    ASSERT_TRUE(ui.waitFor([&] { return sentence->height() >= sentence->heightForWidth(sentence->width()); }))
+        << sentence->height() << " px for " << sentence->heightForWidth(sentence->width());
+    EXPECT_GE(choice->height(), choice->minimumSizeHint().height());
+    dialog->reject();
+    ui.waitIdle();
+}
+
 TEST(MergeFlow, ACleanMergeRunsAndReportsSuccess)
 {
     TempRepo repo;

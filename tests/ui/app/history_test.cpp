@@ -109,7 +109,7 @@ TEST(HistoryWindow, RevertingAMergeWaitsForAParentShowsItsChangesAndClosesTheHis
     ASSERT_TRUE(question);
     // Asked over the history window, which stays open meanwhile.
     EXPECT_EQ(question->parentWidget(), history.data());
-    EXPECT_EQ(labelText(ui, QStringLiteral("revert-commit")), merge.merge + QStringLiteral(" · Merge feature"));
+    EXPECT_EQ(labelText(ui, QStringLiteral("revert-commit")), merge.merge.left(7) + QStringLiteral(" · Merge feature"));
 
     // Not before a parent is chosen, whether by Enter or by a click.
     EXPECT_FALSE(question->confirmButton()->isEnabled());

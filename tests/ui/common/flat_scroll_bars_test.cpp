@@ -3,11 +3,13 @@
 #include "ui/common/theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,3 +157,42 @@ TEST(FlatScrollBarsTheme, ApplyingTheThemeAgainKeepsTheStyleAndItsPalette)
 }
 
 } // namespace
+
+// A check box's square must stand out from the page in both themes, checked
+// or not: the platform's own square takes the field colour, which in the dark
+// theme differs from the page by a few levels only.
+TEST(CheckBoxSquare, StandsOutFromThePageInBothThemes)
+{
+    for (const bool dark : {false, true}) {
+        for (const bool checked : {false, true}) {
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (checked ? " checked" : " unchecked"));
+            Theme::apply(dark);
+            QWidget page;
+            page.setObjectName(QStringLiteral("page"));
+            page.setAutoFillBackground(true);
+            QCheckBox box(&page);
+            box.setChecked(checked);
+            box.move(10, 10);
+            page.resize(120, 60);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            QStyleOptionButton option;
+            option.initFrom(&box);
+            const QRect square
+                = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box).translated(box.pos());
+            const QImage image = page.grab().toImage();
+            const QColor background = image.pixelColor(2, 2);
+            int strongest = 0;
+            for (int y = square.top(); y <= square.bottom(); ++y) {
+                for (int x = square.left(); x <= square.right(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    strongest = std::max(strongest,
+                        std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
+                            + std::abs(pixel.blue() - background.blue()));
+                }
+            }
+            EXPECT_GT(strongest, 150) << "the square differs from the page by " << strongest;
+        }
+    }
+    Theme::apply(false);
+}

@@ -1,5 +1,6 @@
 #include "ui/dialogs/onboarding_dialogs.h"
 
+#include "core/localization/localization.h"
 #include "ui/dialogs/keyboard_help.h"
 #include "ui/dialogs/licenses.h"
 #include "ui/dialogs/link_rows.h"
@@ -151,6 +152,7 @@ TEST(KeyboardHelpDialog, TheWorkspacesParagraphAndCommandsOnlyInTilingMode)
 
 TEST(Licenses, IconFontIsRegisteredOnceWithItsLicenceText)
 {
+    AppLanguage::setProcessFlags(false, false);
     registerIconFontLicense();
     registerIconFontLicense();
     int fonts = 0;
@@ -162,7 +164,11 @@ TEST(Licenses, IconFontIsRegisteredOnceWithItsLicenceText)
         }
     }
     EXPECT_EQ(fonts, 1);
-    // A header paragraph, an empty line, then the shipped licence file.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Material Icons font"))) << "the licence as shipped";
+    // Shown: Corvane's paragraph about the font in the interface's language,
+    // an empty line, then the shipped licence file.
+    text = iconFontLicenseText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Material Icons — шрифт значков")));
     const qsizetype gap = text.indexOf(QStringLiteral("\n\n"));
     ASSERT_GT(gap, 0);
     EXPECT_TRUE(text.left(gap).contains(QStringLiteral("Apache License, Version 2.0")));

@@ -68,6 +68,9 @@ TEST(CommandFlow, EveryRootCommandOfTheTableRunsItsOwnFlow)
                 return !state.busy() && state.statusMessage() == QLatin1String("updatesFetched")
                     && revision(*r.repo, QStringLiteral("origin/main")) == revision(r.bare, QStringLiteral("main"));
             }},
+        // With no clone, fetch, pull or push running there is nothing to stop
+        // (stopping one is the transfer window tests' part).
+        {"cancel", {}, nothing, idle},
     };
     QStringList covered;
     for (const Case &c : cases) {

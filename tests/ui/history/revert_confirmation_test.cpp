@@ -84,7 +84,7 @@ TEST_F(RevertConfirmationTest, AMergeCannotBeConfirmedUntilAParentIsChosen)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Revert this commit?"));
     EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("revert-commit"))->text(),
-        merge.merge + QStringLiteral(" · Merge feature"));
+        merge.merge.left(7) + QStringLiteral(" · Merge feature"));
     EXPECT_TRUE(dialog->findChild<QLabel *>(QStringLiteral("revert-merge-warning"))->isVisible());
 
     QComboBox *parents = dialog->parentChooser();

@@ -4,7 +4,9 @@
 #include "support/qt_printers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QHash>
@@ -12,9 +14,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +163,54 @@ TEST(SettingsDialogShortcuts, TheToolbarRowsAreTheCommandTablesInTheDialogsLangu
     EXPECT_EQ(names.value(QStringLiteral("close")), QStringLiteral("Закрити активне вікно: Right Alt + W"));
     EXPECT_EQ(names.value(QStringLiteral("graph")), QStringLiteral("Граф гілок: Right Alt + G"));
     EXPECT_EQ(names.value(QStringLiteral("push")), QStringLiteral("Push: Right Alt + P"));
+}
+
+// The shared prefix drop-down names its keys as people do, in the dialog's
+// language, and its list stays on the screen; the wheel over it while the
+// page scrolls moves the page, not the prefix.
+TEST(SettingsDialogShortcuts, ThePrefixDropDownNamesKeysAndLetsTheWheelScrollThePage)
+{
+    SettingsRequest request;
+    request.languagePreference = QStringLiteral("uk");
+    request.tilingMode = true;
+    SettingsDialog dialog(request, SettingsDialog::Hooks {});
+    dialog.resize(640, 600);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *prefix = dialog.findChild<QComboBox *>(QStringLiteral("toolbar-prefix"));
+    ASSERT_NE(prefix, nullptr);
+    QStringList items;
+    for (int index = 0; index < prefix->count(); ++index)
+        items << prefix->itemText(index);
+    EXPECT_EQ(items.mid(0, 4), QStringList({"Правий Alt", "Лівий Alt", "Лівий Ctrl", "Правий Ctrl"}));
+    EXPECT_TRUE(items.contains(QStringLiteral("F13")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Num 0")));
+    for (const QString &item : items)
+        EXPECT_FALSE(item.startsWith(QStringLiteral("Key"))) << item.toStdString();
+
+    prefix->showPopup();
+    QWidget *popup = prefix->view()->window();
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+    EXPECT_TRUE(prefix->screen()->availableGeometry().contains(popup->geometry()))
+        << popup->geometry().height() << " px tall";
+    prefix->hidePopup();
+
+    QScrollArea *page = nullptr;
+    for (QWidget *parent = prefix->parentWidget(); parent && !page; parent = parent->parentWidget())
+        page = qobject_cast<QScrollArea *>(parent);
+    ASSERT_NE(page, nullptr);
+    QScrollBar *bar = page->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int before = bar->value();
+    const int chosen = prefix->currentIndex();
+    const QPointF at = prefix->rect().center();
+    QWheelEvent wheel(
+        at, prefix->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(prefix, &wheel);
+    EXPECT_EQ(prefix->currentIndex(), chosen);
+    EXPECT_GT(bar->value(), before);
+    EXPECT_NE(prefix->focusPolicy(), Qt::WheelFocus);
 }
 
 #include "settings_dialog_test.moc"

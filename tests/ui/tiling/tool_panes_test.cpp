@@ -11,6 +11,7 @@
 #include "ui/tiling/tool_bodies.h"
 #include "ui/tiling/tool_surface.h"
 #include "ui/views/changes_list.h"
+#include "ui/views/dashboard_cards.h"
 #include "ui/views/graph_view.h"
 
 #include <QComboBox>
@@ -492,4 +493,32 @@ TEST(ToolPanes, AConflictedFileOpensTheConflictEditorAndStaysThereOnceSavedUntil
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->text(), QStringLiteral("No unresolved conflicts."));
     EXPECT_EQ(f.conflictDrafts->size(), 0);
+}
+
+// In a tall window the Branches and Tags cards sit at the top at their own
+// height, with the heading first, rather than spread over the whole window.
+TEST(ToolPanes, BranchesAndTagsAreLaidOutFromTheTop)
+{
+    EnglishTexts english;
+    WorkspaceFixture f(layoutOf({QStringLiteral("branches"), QStringLiteral("tags")}), QSize(1400, 900));
+    const struct {
+        QString id;
+        QWidget *(*card)(TilingWindowFrame *);
+    } windows[] = {
+        {QStringLiteral("branches"),
+            [](TilingWindowFrame *frame) -> QWidget * { return frame->findChild<BranchesCard *>(); }},
+        {QStringLiteral("tags"), [](TilingWindowFrame *frame) -> QWidget * { return frame->findChild<TagsCard *>(); }},
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.id.toStdString());
+        TilingWindowFrame *frame = f.waitFrame(window.id);
+        ASSERT_NE(frame, nullptr);
+        QWidget *card = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (card = window.card(frame)) != nullptr && card->isVisible(); }));
+        f.settle();
+        QWidget *body = frame->body();
+        EXPECT_LE(card->mapTo(body, QPoint(0, 0)).y(), 24);
+        EXPECT_LT(card->height(), body->height() / 2) << card->height() << " of " << body->height();
+        EXPECT_LE(card->height(), card->sizeHint().height() + 1);
+    }
 }

@@ -150,6 +150,10 @@ TEST(WorkspaceKeys, BusyBlocksCommandsButNotToolsOrWindowActions)
     f.holding(Qt::Key_Control, Qt::ControlModifier, physical::ControlLeft,
         [&] { f.holding(Qt::Key_Shift, Qt::ShiftModifier, physical::ShiftLeft, [&] { f.tapLetter('f'); }); });
     EXPECT_EQ(f.state()->maximizedSlot(), *f.layout.slotOf(QStringLiteral("history")));
+    // Stopping the running command is what a busy workspace must still do.
+    f.rightAlt('m');
+    EXPECT_EQ(f.log, QStringList {QStringLiteral("cancel")});
+    f.log.clear();
 
     // The controls follow the same rule.
     f.settle();

@@ -1,5 +1,6 @@
 #include "ui/views/sidebar.h"
 
+#include "core/localization/localization.h"
 #include "support/qt_printers.h"
 #include "ui/common/ui_text.h"
 #include "ui/views/view_fixtures.h"
@@ -175,4 +176,28 @@ TEST(Welcome, BusyShowsConnectingAndDisablesEveryAction)
     welcome.setInputs(inputs);
     EXPECT_FALSE(child<QLabel>(welcome, "welcome-status")->text().contains("s3cret"));
     EXPECT_EQ(child(welcome, "welcome-status")->property("role").toString(), "error");
+}
+
+// A command's name too long for one line takes a second line, in every
+// language, instead of ending in "…"; a short one keeps one line.
+TEST(Sidebar, ALongCommandNameWrapsInsteadOfBeingCut)
+{
+    const struct {
+        bool english;
+        bool ukrainian;
+        bool createWraps; // "Создать репозиторий" does not fit one line
+    } languages[] = {{false, false, true}, {false, true, true}, {true, false, false}};
+    for (const auto &language : languages) {
+        AppLanguage::setProcessFlags(language.english, language.ukrainian);
+        SidebarFixture f({});
+        auto *create = f.get<NavTile>(QStringLiteral("nav-create-repository"));
+        auto *repository = f.get<NavTile>(QStringLiteral("nav-repository"));
+        ASSERT_TRUE(create && repository);
+        SCOPED_TRACE(create->text().toStdString());
+        // "Репозиторий" fits one line at any language's width.
+        EXPECT_EQ(create->height() > repository->height(), language.createWraps);
+        for (NavTile *tile : f.sidebar.findChildren<NavTile *>())
+            EXPECT_GE(tile->height(), tile->heightForWidth(tile->width())) << tile->text().toStdString();
+    }
+    AppLanguage::setProcessFlags(false, false);
 }
