@@ -416,8 +416,8 @@ void FileDiffView::setDiff(const GitFileDiff &diff)
         m_lines->setAccessibleName(m_title->text());
         m_lines->viewport()->setAutoFillBackground(false);
         bodyLayout->addWidget(m_lines);
-        connect(
-            m_lines->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateLineButtons(); });
+        connect(m_lines->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FileDiffView::updateLineButtons, Qt::UniqueConnection);
     }
     if (!m_empty) {
         m_empty = new QLabel(uiText(QStringLiteral("noChangesFoundForThisFile")), m_body);
@@ -438,9 +438,8 @@ void FileDiffView::setLineActions(GitChange change, LineApplier apply)
     m_apply = std::move(apply);
     m_lineBar->setVisible(bool(m_apply));
     if (m_lines)
-        connect(
-            m_lines->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateLineButtons(); },
-            Qt::UniqueConnection);
+        connect(m_lines->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FileDiffView::updateLineButtons, Qt::UniqueConnection);
     updateLineButtons();
 }
 
