@@ -4,8 +4,6 @@
 
 #include "ui_helpers.h"
 
-#include "ui/views/changes_list.h"
-
 #include <QAbstractItemView>
 #include <QPushButton>
 
@@ -13,24 +11,6 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-// Clicks the name of `path` in the changes list (which opens its diff).
-void openDiffOf(UiDriver &ui, const QString &path)
-{
-    auto *list = ui.find<ChangesList>(QStringLiteral("changes-list"));
-    ASSERT_NE(list, nullptr);
-    const auto &changes = list->changesModel()->changes();
-    for (int row = 0; row < changes.size(); ++row) {
-        if (changes.at(row).path != path)
-            continue;
-        const QModelIndex index = list->model()->index(row, 0);
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-            ChangesDelegate::rowRect(list->visualRect(index)).center());
-        return;
-    }
-    FAIL() << "no change " << path.toStdString();
-}
 
 // Clicks the diff row showing `text` ("+TOP"), with `modifiers` held.
 void clickLine(QAbstractItemView *lines, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -59,7 +39,7 @@ TEST(LineStagingWindow, AClickedLineIsStagedAloneAndAnotherIsDiscardedWithACopyK
     UiDriver ui;
     openIn(ui, two.repo);
 
-    openDiffOf(ui, QStringLiteral("a.txt"));
+    clickChange(ui, QStringLiteral("a.txt"), false); // the name opens the diff
     QDialog *dialog = ui.waitForDialog(QStringLiteral("file-diff-dialog"));
     ASSERT_NE(dialog, nullptr);
     QAbstractItemView *lines = nullptr;
