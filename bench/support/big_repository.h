@@ -27,6 +27,21 @@ struct RepositoryShape {
     TreeLayout layout = TreeLayout::Even;
 };
 
+// 85,716 commits on main plus two on each of the 7,143 merged side branches:
+// 100,002 commits in HEAD's history, over a small tree of 2,000 files (the
+// long-history benchmarks never read the tree, and a small one checks out
+// quickly).
+inline RepositoryShape longHistoryShape()
+{
+    RepositoryShape shape;
+    shape.trackedFiles = 2000;
+    shape.modifiedFiles = 0;
+    shape.untrackedFiles = 0;
+    shape.commits = 85716;
+    shape.mergeEvery = 12;
+    return shape;
+}
+
 // Path of a repository of that shape in the build tree's bench data
 // folder. It is generated on first use (git fast-import, so it takes
 // seconds, not minutes) and reused by later runs; a half-written one from an

@@ -35,22 +35,9 @@ using namespace corvane;
 
 namespace {
 
-// 85,716 commits on main plus two on each merged side branch: 100,002
-// commits, over a tree of 2,000 files.
-bench::RepositoryShape longHistoryShape()
-{
-    bench::RepositoryShape shape;
-    shape.trackedFiles = 2000;
-    shape.modifiedFiles = 0;
-    shape.untrackedFiles = 0;
-    shape.commits = 85716;
-    shape.mergeEvery = 12;
-    return shape;
-}
-
 QString sourceUrl()
 {
-    static const QString url = QUrl::fromLocalFile(bench::repositoryUnderTest(longHistoryShape())).toString();
+    static const QString url = QUrl::fromLocalFile(bench::repositoryUnderTest(bench::longHistoryShape())).toString();
     return url;
 }
 

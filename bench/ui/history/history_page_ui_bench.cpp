@@ -36,23 +36,9 @@ using namespace corvane;
 
 namespace {
 
-// 85,716 commits on main plus two on each of the 7,143 merged side branches:
-// 100,002 commits in HEAD's history. A small tree keeps the checkout quick;
-// history paging never reads it.
-bench::RepositoryShape longHistoryShape()
-{
-    bench::RepositoryShape shape;
-    shape.trackedFiles = 2000;
-    shape.modifiedFiles = 0;
-    shape.untrackedFiles = 0;
-    shape.commits = 85716;
-    shape.mergeEvery = 12;
-    return shape;
-}
-
 QString repository()
 {
-    static const QString path = bench::repositoryUnderTest(longHistoryShape());
+    static const QString path = bench::repositoryUnderTest(bench::longHistoryShape());
     return path;
 }
 
