@@ -174,6 +174,7 @@ QCoro::Task<GitResult> GitRunner::runWith(QString workingDirectory, QStringList 
     request.timeLimit = timeLimit;
     request.maxOutputBytes = options.maxOutputBytes;
     request.onStandardError = std::move(options.onStandardError);
+    request.onStandardOutput = std::move(options.onStandardOutput);
     request.cancellation = std::move(options.cancellation);
     request.limitIdleTimeOnly = options.limitIdleTimeOnly;
     const bool capped = options.maxOutputBytes.has_value();

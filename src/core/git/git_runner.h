@@ -24,6 +24,8 @@ struct RunOptions {
     bool rawOutput = false;
     // Standard error piece by piece as git prints it (progress reports).
     std::function<void(QByteArrayView)> onStandardError;
+    // Standard output piece by piece as git prints it (incremental readers).
+    std::function<void(QByteArrayView)> onStandardOutput;
     // Stops git early; the result then says `cancelled`.
     std::shared_ptr<Cancellation> cancellation;
     // The time limit counts from git's last output, not from its start.

@@ -169,6 +169,26 @@ QCoro::Task<QList<GitCommit>> GitService::loadHistory(QString r, qint64 limit, q
 {
     return history::loadHistory(m_runner, std::move(r), limit, skip);
 }
+QCoro::Task<QList<GitCommit>> GitService::searchHistory(
+    QString r, history::HistoryFilter filter, qint64 limit, qint64 skip)
+{
+    return history::searchHistory(m_runner, std::move(r), std::move(filter), limit, skip);
+}
+QCoro::Task<QList<history::FileHistoryEntry>> GitService::loadFileHistory(
+    QString r, QString path, qint64 limit, qint64 skip)
+{
+    return history::loadFileHistory(m_runner, std::move(r), std::move(path), limit, skip);
+}
+QCoro::Task<blame::BlameSource> GitService::blameSource(QString r, QString revision, QString path)
+{
+    return blame::loadSource(m_runner, std::move(r), std::move(revision), std::move(path));
+}
+QCoro::Task<GitResult> GitService::streamBlame(
+    QString r, QString commit, QString path, blame::RangesListener onRanges, std::shared_ptr<Cancellation> cancellation)
+{
+    return blame::streamBlame(
+        m_runner, std::move(r), std::move(commit), std::move(path), std::move(onRanges), std::move(cancellation));
+}
 QCoro::Task<GitCommitDetails> GitService::commitDetails(QString r, QString ref)
 {
     return history::commitDetails(m_runner, std::move(r), std::move(ref));

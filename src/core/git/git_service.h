@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/git/blame.h"
 #include "core/git/conflicts.h"
 #include "core/git/discard.h"
 #include "core/git/git_result.h"
 #include "core/git/git_runner.h"
+#include "core/git/history.h"
 #include "core/git/line_staging.h"
 #include "core/git/maintenance.h"
 #include "core/git/records.h"
@@ -107,6 +109,13 @@ public:
 
     // --- history -----------------------------------------------------------
     QCoro::Task<QList<GitCommit>> loadHistory(QString repositoryPath, qint64 limit, qint64 skip); // raises
+    QCoro::Task<QList<GitCommit>> searchHistory(
+        QString repositoryPath, history::HistoryFilter filter, qint64 limit, qint64 skip); // raises
+    QCoro::Task<QList<history::FileHistoryEntry>> loadFileHistory(
+        QString repositoryPath, QString path, qint64 limit, qint64 skip); // raises
+    QCoro::Task<blame::BlameSource> blameSource(QString repositoryPath, QString revision, QString path); // raises
+    QCoro::Task<GitResult> streamBlame(QString repositoryPath, QString commit, QString path,
+        blame::RangesListener onRanges, std::shared_ptr<Cancellation> cancellation = {});
     QCoro::Task<GitCommitDetails> commitDetails(QString repositoryPath, QString reference); // raises
     QCoro::Task<QList<GitCommitFile>> commitFiles(QString repositoryPath, GitCommitDetails details,
         int parentIndex); // raises

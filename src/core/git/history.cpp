@@ -201,6 +201,149 @@ QStringList historyPageArguments(qint64 limit, qint64 skip)
 
 // git log --topo-order from HEAD; exit 0 required (a repository without
 // commits raises git's own message).
+namespace {
+
+const QString kCommitFields = QStringLiteral("--format=%H%x00%s%x00%an%x00%aI");
+
+bool isHexPrefix(const QString &text)
+{
+    if (text.size() < 4 || text.size() > 40)
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+}
+
+// A `--name-status` letter with an optional score: "M", "R100", "C075".
+bool isStatusField(QStringView field)
+{
+    if (field.isEmpty() || !QStringView(u"ACDMRTUXB").contains(field.front()))
+        return false;
+    return std::all_of(field.begin() + 1, field.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+std::optional<QStringList> searchPageArguments(qint64 limit, qint64 skip, const HistoryFilter &filter)
+{
+    if (filter.text.isEmpty())
+        return historyPageArguments(limit, skip);
+    limit = std::clamp<qint64>(limit, 1, kMaxHistoryPage);
+    skip = std::clamp<qint64>(skip, 0, kMaxHistorySkip);
+    QStringList args {QStringLiteral("log"), QStringLiteral("--no-color"), QStringLiteral("--topo-order"),
+        QStringLiteral("--max-count=%1").arg(limit), QStringLiteral("--skip=%1").arg(skip),
+        QStringLiteral("--date=iso-strict"), kCommitFields};
+    switch (filter.kind) {
+    case HistoryFilter::Kind::Message:
+    case HistoryFilter::Kind::Author:
+        // The user's grep.patternType never decides how the text is read.
+        args << (filter.pattern ? QStringLiteral("--extended-regexp") : QStringLiteral("--fixed-strings"))
+             << QStringLiteral("--regexp-ignore-case")
+             << (filter.kind == HistoryFilter::Kind::Message ? QStringLiteral("--grep=") : QStringLiteral("--author="))
+                + filter.text;
+        break;
+    case HistoryFilter::Kind::Hash:
+        // Hex digits only, so the revision can never be an option; the
+        // commit alone, not its ancestors.
+        if (!isHexPrefix(filter.text))
+            return std::nullopt;
+        args << QStringLiteral("--no-walk") << QStringLiteral("--end-of-options")
+             << filter.text.toLower() + QStringLiteral("^{commit}");
+        break;
+    case HistoryFilter::Kind::Path:
+        args << QStringLiteral("--follow") << QStringLiteral("--") << filter.text;
+        break;
+    }
+    return args;
+}
+
+QStringList fileHistoryPageArguments(qint64 limit, qint64 skip, const QString &path)
+{
+    QStringList args = historyPageArguments(limit, skip);
+    args << QStringLiteral("-z") << QStringLiteral("--name-status") << QStringLiteral("--follow")
+         << QStringLiteral("--") << path;
+    return args;
+}
+
+QList<FileHistoryEntry> parseFileHistory(const QString &output)
+{
+    // Fields: hash, subject, author, date, then for each changed file its
+    // status and one or two paths. Statuses after the date start with the
+    // line break git puts between a commit and its file list.
+    const QStringList fields = output.split(QChar(0));
+    QList<FileHistoryEntry> entries;
+    bool fileRead = true;
+    qsizetype i = 0;
+    while (i < fields.size()) {
+        QStringView field = fields.at(i);
+        while (field.startsWith(u'\n'))
+            field = field.sliced(1);
+        if (isFullHash(field) && fields.size() - i >= 4) {
+            entries.append(FileHistoryEntry {GitCommit {field.toString(), fields.at(i + 1), fields.at(i + 2),
+                                                 parseIsoDate(QStringView(fields.at(i + 3)).trimmed())},
+                {}});
+            fileRead = false;
+            i += 4;
+            continue;
+        }
+        if (!fileRead && isStatusField(field)) {
+            const bool twoPaths = field.startsWith(u'R') || field.startsWith(u'C');
+            if (fields.size() - i < (twoPaths ? 3 : 2))
+                break;
+            if (fields.at(i + 1).isEmpty() || (twoPaths && fields.at(i + 2).isEmpty())) {
+                ++i;
+                continue;
+            }
+            GitCommitFile &file = entries.last().file;
+            file.status = field.toString();
+            if (twoPaths) {
+                file.oldPath = fields.at(i + 1);
+                file.path = fields.at(i + 2);
+            } else {
+                file.path = fields.at(i + 1);
+            }
+            fileRead = true;
+            i += twoPaths ? 3 : 2;
+            continue;
+        }
+        ++i;
+    }
+    // A commit that listed no file (a merge) keeps the name the file had
+    // in the newer commit before it.
+    for (qsizetype k = 1; k < entries.size(); ++k) {
+        if (entries.at(k).file.path.isEmpty())
+            entries[k].file.path = entries.at(k - 1).file.oldPath.value_or(entries.at(k - 1).file.path);
+    }
+    return entries;
+}
+
+QCoro::Task<QList<GitCommit>> searchHistory(
+    GitRunner::Ptr runner, QString repositoryPath, HistoryFilter filter, qint64 limit, qint64 skip)
+{
+    const std::optional<QStringList> args = searchPageArguments(limit, skip, filter);
+    if (!args)
+        throw GitError(QStringLiteral("Хэш коммита — это от 4 до 40 шестнадцатеричных цифр."));
+    const GitResult result = co_await runner->git(repositoryPath, *args);
+    if (!result.ok()) {
+        // An unknown hash is an empty result, not a failure.
+        if (filter.kind == HistoryFilter::Kind::Hash && result.exitCode == 128)
+            co_return QList<GitCommit> {};
+        throw GitError(failureText(result, QStringLiteral("Не удалось загрузить историю коммитов.")));
+    }
+    co_return parseHistory(result.stdOut);
+}
+
+QCoro::Task<QList<FileHistoryEntry>> loadFileHistory(
+    GitRunner::Ptr runner, QString repositoryPath, QString path, qint64 limit, qint64 skip)
+{
+    const QStringList args = fileHistoryPageArguments(limit, skip, path);
+    const GitResult result = co_await runner->git(repositoryPath, args);
+    if (!result.ok())
+        throw GitError(failureText(result, QStringLiteral("Не удалось загрузить историю файла.")));
+    co_return parseFileHistory(result.stdOut);
+}
+
 QCoro::Task<QList<GitCommit>> loadHistory(GitRunner::Ptr runner, QString repositoryPath, qint64 limit, qint64 skip)
 {
     const QStringList args = historyPageArguments(limit, skip);

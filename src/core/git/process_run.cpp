@@ -146,6 +146,8 @@ private:
         heardFrom();
         if (appendCapped(m_outcome.out, chunk, m_request.maxOutputBytes))
             m_outcome.truncated = true;
+        if (m_request.onStandardOutput && !m_stopping)
+            m_request.onStandardOutput(chunk);
     }
     void drainError()
     {

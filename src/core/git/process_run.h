@@ -45,6 +45,9 @@ struct ProcessRequest {
     std::optional<qint64> maxOutputBytes; // cap for standard output only
     // Each piece of standard error as it arrives (it is kept whole as well).
     std::function<void(QByteArrayView)> onStandardError;
+    // Each piece of standard output as it arrives, for readers that show
+    // results before the process ends (it is kept whole as well).
+    std::function<void(QByteArrayView)> onStandardOutput;
     std::shared_ptr<Cancellation> cancellation;
 };
 
