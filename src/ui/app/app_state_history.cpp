@@ -30,6 +30,8 @@ void AppState::showHistoryDialog()
     request.rewritingAllowed = repository->clean && !repository->mergeInProgress && !repository->revertInProgress;
     request.loadPage = [git = m_git, path = repository->path](
                            qint64 skip, int limit) { return git->loadHistory(path, limit, skip); };
+    request.searchPage = [git = m_git, path = repository->path](const history::HistoryFilter &filter, qint64 skip,
+                             int limit) { return git->searchHistory(path, filter, limit, skip); };
     QPointer<AppState> state(this);
     request.onRevert = [state, repository](GitCommit commit) {
         if (state)

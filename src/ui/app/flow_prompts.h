@@ -72,6 +72,9 @@ struct HistoryRequest {
     bool rewritingAllowed = false;
     // Up to `limit` commits after the first `skip`, newest first.
     std::function<QCoro::Task<QList<GitCommit>>(qint64 skip, int limit)> loadPage;
+    // The same pages narrowed by a search.
+    std::function<QCoro::Task<QList<GitCommit>>(const history::HistoryFilter &filter, qint64 skip, int limit)>
+        searchPage;
     std::function<void(GitCommit commit)> onRevert;
     std::function<void(GitCommit commit)> onReset;
 };

@@ -10,6 +10,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/flow_dialogs.h"
 #include "ui/dialogs/stash_dialog.h"
+#include "ui/history/blame_view.h"
 #include "ui/history/commit_details.h"
 #include "ui/history/commit_history_dialog.h"
 #include "ui/history/revert_confirmation.h"
@@ -46,18 +47,43 @@ QCoro::Task<std::optional<RevertChoice>> noRevert()
     co_return std::nullopt;
 }
 
+void showCommitChanges(
+    QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, GitCommit commit, int parentIndex);
+
+// Who wrote each line of `path` at `revision`, in a dialog over `parent`; a
+// line's commit opens its changes over the blame.
+void showBlame(QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, QString revision, QString path)
+{
+    if (!parent)
+        return;
+    auto dialog = std::make_shared<QPointer<BlameDialog>>();
+    BlameViewOptions options;
+    options.git = git;
+    options.repositoryPath = repositoryPath;
+    options.revision = std::move(revision);
+    options.path = std::move(path);
+    options.onOpenCommit = [dialog, git, repositoryPath](const GitCommit &commit) {
+        showCommitChanges(dialog->data(), git, repositoryPath, commit, 0);
+    };
+    *dialog = showBlameDialog(parent, std::move(options));
+}
+
 // The commit's changes against one parent (from 0), in a dialog over `parent`.
 void showCommitChanges(
     QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, GitCommit commit, int parentIndex)
 {
     if (!parent)
         return;
+    auto dialog = std::make_shared<QPointer<CommitDetailsDialog>>();
     CommitDetailsOptions options;
-    options.git = std::move(git);
-    options.repositoryPath = std::move(repositoryPath);
+    options.git = git;
+    options.repositoryPath = repositoryPath;
     options.commit = std::move(commit);
     options.initialParentIndex = parentIndex;
-    showCommitDetailsDialog(parent, std::move(options));
+    options.onBlame = [dialog, git, repositoryPath](const QString &revision, const QString &path) {
+        showBlame(dialog->data(), git, repositoryPath, revision, path);
+    };
+    *dialog = showCommitDetailsDialog(parent, std::move(options));
 }
 
 } // namespace
@@ -134,6 +160,7 @@ void WindowPrompts::showHistory(HistoryRequest request)
         return;
     CommitHistoryOptions options;
     options.loadPage = std::move(request.loadPage);
+    options.searchPage = std::move(request.searchPage);
     options.rewritingAllowed = request.rewritingAllowed;
     options.onRevert = std::move(request.onRevert);
     options.onReset = std::move(request.onReset);

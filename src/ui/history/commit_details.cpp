@@ -299,7 +299,27 @@ QWidget *CommitDetailsView::buildDetails()
         m_fileChooser->addItem(fileEntry(file));
     m_fileChooser->setCurrentIndex(m_selected.value_or(0));
     connect(m_fileChooser, &QComboBox::currentIndexChanged, this, [this](int index) { selectFile(index); });
-    layout->addWidget(m_fileChooser);
+    if (m_options.onBlame) {
+        auto *fileRow = new QHBoxLayout;
+        fileRow->addWidget(m_fileChooser, 1);
+        auto *blame = new QPushButton(uiText(QStringLiteral("blameFile")), body);
+        blame->setObjectName(QStringLiteral("commit-details-blame"));
+        connect(blame, &QPushButton::clicked, this, [this] {
+            if (!m_details || !m_selected || *m_selected >= m_files.size())
+                return;
+            const GitCommitFile &file = m_files.at(*m_selected);
+            // A file the commit deleted is shown as the parent had it.
+            const bool deleted = file.status.startsWith(QLatin1Char('D'));
+            QString revision = m_details->commit.hash;
+            if (deleted && m_parentIndex < m_details->parents.size())
+                revision = m_details->parents.at(m_parentIndex);
+            m_options.onBlame(revision, file.path);
+        });
+        fileRow->addWidget(blame);
+        layout->addLayout(fileRow);
+    } else {
+        layout->addWidget(m_fileChooser);
+    }
 
     m_patchArea = new QWidget(body);
     auto *patchLayout = new QVBoxLayout(m_patchArea);

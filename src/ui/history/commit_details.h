@@ -44,6 +44,9 @@ struct CommitDetailsOptions {
     // Inside a tiling window the view fills its space; as a dialog it asks
     // for 1100 × 650.
     bool embedded = false;
+    // When set, "Blame" beside the file list shows who wrote each line of
+    // the chosen file at this commit (before it, for a deleted file).
+    std::function<void(const QString &revision, const QString &path)> onBlame;
 };
 
 class CommitDetailsView : public QWidget {

@@ -7,6 +7,7 @@
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
 #include "ui/history/commit_history_list.h"
+#include "ui/history/history_search_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,11 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
         layout->addWidget(warning);
     }
 
+    if (m_options.searchPage) {
+        m_searchBar = new HistorySearchBar([this](const history::HistoryFilter &filter) { search(filter); }, this);
+        layout->addWidget(m_searchBar);
+    }
+
     m_body = new QStackedLayout;
     auto *firstSpinner = new Spinner(nullptr, 40);
     firstSpinner->setObjectName(QStringLiteral("history-loading"));
@@ -105,9 +111,29 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     m_body->addWidget(m_list);
     layout->addLayout(m_body, 1);
 
-    m_pages = CommitPages::create(m_options.loadPage);
+    startPages(m_options.loadPage);
+}
+
+void CommitHistoryDialog::startPages(HistoryPageLoader loader)
+{
+    // The pages of an earlier search are let go: a page of theirs still on
+    // its way is dropped.
+    m_pages = CommitPages::create(std::move(loader));
     m_pages->setListener([this] { updateBody(); });
     loadMore();
+}
+
+void CommitHistoryDialog::search(const history::HistoryFilter &filter)
+{
+    m_searching = !filter.text.isEmpty();
+    if (!m_searching || !m_options.searchPage) {
+        m_searching = false;
+        startPages(m_options.loadPage);
+        return;
+    }
+    HistoryPageLoader loader = [searchPage = m_options.searchPage, filter](
+                                   qint64 skip, int limit) { return searchPage(filter, skip, limit); };
+    startPages(std::move(loader));
 }
 
 void CommitHistoryDialog::loadMore()
@@ -121,6 +147,8 @@ void CommitHistoryDialog::loadMore()
 void CommitHistoryDialog::updateBody()
 {
     const bool none = commits().isEmpty();
+    m_empty->setText(uiText(
+        m_searching ? QStringLiteral("historySearchNothingFound") : QStringLiteral("thisRepositoryHasNoCommitsYet")));
     QWidget *page = m_list;
     if (none && !error())
         page = isLoading() ? m_firstLoad : static_cast<QWidget *>(m_empty);
@@ -131,7 +159,8 @@ void CommitHistoryDialog::updateBody()
     // Keys go to the commits once there are some to walk through.
     if (page == m_list && !listWasShown) {
         QWidget *focused = focusWidget();
-        if (!focused || !m_list->isAncestorOf(focused))
+        const bool typing = m_searchBar && focused && m_searchBar->isAncestorOf(focused);
+        if (!typing && (!focused || !m_list->isAncestorOf(focused)))
             m_list->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -4,6 +4,7 @@
 // "View changes" for every commit and, while history may be rewritten,
 // "Revert commit…" and "Reset to this commit".
 
+#include "core/git/history.h"
 #include "core/git/records.h"
 #include "ui/history/commit_history_list.h"
 #include "ui/history/commit_pages.h"
@@ -21,8 +22,16 @@ class QStackedLayout;
 
 namespace corvane {
 
+class HistorySearchBar;
+
+// One page of the history narrowed by a search.
+using HistorySearchLoader
+    = std::function<QCoro::Task<QList<GitCommit>>(const history::HistoryFilter &filter, qint64 skip, int limit)>;
+
 struct CommitHistoryOptions {
     HistoryPageLoader loadPage;
+    // When set, a search field stands over the list.
+    HistorySearchLoader searchPage;
     // The working tree is clean and no merge or revert is under way.
     bool rewritingAllowed = false;
     CommitAction onViewChanges;
@@ -46,9 +55,14 @@ public:
     // The last page's failure as the loader worded it; empty after a success.
     const std::optional<QString> &error() const { return m_pages->error(); }
     CommitHistoryList *list() const { return m_list; }
+    HistorySearchBar *searchBar() const { return m_searchBar; }
+    // Starts over with the commits `filter` finds (all of them when its
+    // text is empty).
+    void search(const history::HistoryFilter &filter);
 
 private:
     void updateBody();
+    void startPages(HistoryPageLoader loader);
 
     CommitHistoryOptions m_options;
     // Closing the dialog lets go of the pages: a page still on its way is
@@ -59,6 +73,8 @@ private:
     QWidget *m_firstLoad;
     QLabel *m_empty;
     CommitHistoryList *m_list;
+    HistorySearchBar *m_searchBar = nullptr;
+    bool m_searching = false;
 };
 
 // Opens the history dialog over `parent` without waiting for it.

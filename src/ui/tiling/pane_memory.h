@@ -4,6 +4,7 @@
 // its loads and its drafts, so that the window survives being rebuilt,
 // scrolled out of view and moved.
 
+#include "core/git/history.h"
 #include "core/git/records.h"
 #include "ui/history/commit_pages.h"
 
@@ -43,6 +44,8 @@ struct PaneMemory {
     // How many commits a history window reads when it loads again: "Load
     // more" raises it, so a rebuilt window shows as much as before.
     int historyLimit = kHistoryPageSize;
+    // What a history window's search field narrows it to.
+    history::HistoryFilter historyFilter;
 
     // The message field of a stash window, shared with the view that edits it.
     std::shared_ptr<QString> stashMessage = std::make_shared<QString>();

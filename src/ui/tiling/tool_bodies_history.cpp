@@ -6,6 +6,7 @@
 #include "ui/common/view_parts.h"
 #include "ui/history/commit_history_list.h"
 #include "ui/history/commit_pages.h"
+#include "ui/history/history_search_bar.h"
 #include "ui/tiling/tool_bodies_parts.h"
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/error_log.h"
@@ -26,8 +27,15 @@ public:
     explicit HistoryBody(const ToolBodyContext &context)
         : ToolBody(context)
     {
-        m_pages = new QStackedLayout(this);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        m_searchBar = new HistorySearchBar([this](const history::HistoryFilter &filter) { search(filter); }, this);
+        m_searchBar->setFilter(m_context.memory->historyFilter);
+        column->addWidget(m_searchBar);
+        m_pages = new QStackedLayout;
         m_pages->setContentsMargins(0, 0, 0, 0);
+        column->addLayout(m_pages, 1);
 
         m_progress = new QWidget(this);
         auto *progressColumn = new QVBoxLayout(m_progress);
@@ -57,6 +65,7 @@ public:
     {
         m_inputs = inputs;
         m_list->retranslate();
+        m_searchBar->retranslate();
         const bool allowed = rewritingAllowed();
         CommitMenuEntry revert;
         revert.objectName = QStringLiteral("history-revert");
@@ -73,6 +82,7 @@ public:
     }
 
     CommitHistoryList *list() const { return m_list; }
+    HistorySearchBar *searchBar() const { return m_searchBar; }
 
 protected:
     void paneChanged() override { render(); }
@@ -115,6 +125,19 @@ private:
         }
     }
 
+    // A new search starts the pages over from the first.
+    void search(const history::HistoryFilter &filter)
+    {
+        const std::shared_ptr<PaneMemory> memory = m_context.memory;
+        if (memory->historyFilter == filter && memory->history)
+            return;
+        memory->historyFilter = filter;
+        memory->historyLimit = kHistoryPageSize;
+        memory->history.reset();
+        m_shownList = false;
+        render();
+    }
+
     void retry()
     {
         m_context.memory->history.reset();
@@ -148,6 +171,7 @@ private:
     }
 
     DashboardInputs m_inputs;
+    HistorySearchBar *m_searchBar;
     QStackedLayout *m_pages;
     QWidget *m_progress;
     FeatureLoadError *m_error;

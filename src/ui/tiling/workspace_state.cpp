@@ -807,9 +807,11 @@ void TilingWorkspaceState::startHistory(const QString &windowId)
     const TilingOptions *tiling = options();
     const std::shared_ptr<GitService> git = tiling ? tiling->git : nullptr;
     const QString path = m_inputs.snapshot ? m_inputs.snapshot->path : QString();
-    HistoryPageLoader loader = [git, path](qint64 skip, int limit) {
+    HistoryPageLoader loader = [git, path, filter = pane->historyFilter](qint64 skip, int limit) {
         if (!git || path.isEmpty())
             throw std::runtime_error("theCommandFailed");
+        if (!filter.text.isEmpty())
+            return git->searchHistory(path, filter, limit, skip);
         return git->loadHistory(path, limit, skip);
     };
     pane->history = CommitPages::create(std::move(loader));

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTabBar>
@@ -521,4 +522,55 @@ TEST(ToolPanes, BranchesAndTagsAreLaidOutFromTheTop)
         EXPECT_LT(card->height(), body->height() / 2) << card->height() << " of " << body->height();
         EXPECT_LE(card->height(), card->sizeHint().height() + 1);
     }
+}
+
+// The history window's search field narrows its pages; a text starting
+// with "-" is searched for, never taken as an option; emptying the field
+// brings the whole history back.
+TEST(ToolPanes, TheHistoryWindowSearchesItsHistory)
+{
+    EnglishTexts english;
+    WorkspaceFixture f(layoutOf({QStringLiteral("history"), QStringLiteral("diff")}));
+    addEmptyCommits(f.repo, 8);
+    f.repo.write("dash.txt", "x\n").commit("-v tweak");
+    f.reload();
+    const QString id = QStringLiteral("history");
+    ASSERT_TRUE(waitUntil([&] { return historyRows(f, id) == 11; }));
+    auto *field = shown<QLineEdit>(f, id, QStringLiteral("history-search"));
+    ASSERT_NE(field, nullptr);
+
+    struct Case {
+        QString text;
+        QStringList subjects;
+    };
+    const Case cases[] = {
+        {QStringLiteral("number 7"), {"commit number 7"}},
+        {QStringLiteral("-v"), {"-v tweak"}},
+        {QStringLiteral("--all"), {}},
+    };
+    for (const Case &c : cases) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.text);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            QListView *list = historyList(f, id);
+            if (!list || historyRows(f, id) != c.subjects.size())
+                return false;
+            for (int row = 0; row < c.subjects.size(); ++row) {
+                if (list->model()->index(row, 0).data().toString() != c.subjects.at(row))
+                    return false;
+            }
+            return true;
+        })) << c.text.toStdString()
+            << ": " << historyRows(f, id) << " rows";
+    }
+
+    field = shown<QLineEdit>(f, id, QStringLiteral("history-search"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return historyRows(f, id) == 11; }));
+    EXPECT_TRUE(f.errors.isEmpty()) << f.errors.join(QLatin1Char('\n')).toStdString();
 }
