@@ -417,6 +417,7 @@ constexpr Entry kEntries[] = {
         u"Файл изменился с тех пор, как был показан. Ничего не применено: посмотрите изменения ещё раз.",
         u"Файл змінився відтоді, як його показано. Нічого не застосовано: перегляньте зміни ще раз.",
         u"The file changed since it was shown. Nothing was applied: look at the changes again."},
+    {u"fileHistory", u"История файла", u"Історія файлу", u"File history"},
     {u"fileNotInThisCommit", u"В этом коммите нет такого файла.", u"У цьому коміті немає такого файлу.",
         u"This commit has no such file."},
     {u"historySearchByAuthor", u"Автор", u"Автор", u"Author"},

@@ -47,8 +47,8 @@ QCoro::Task<std::optional<RevertChoice>> noRevert()
     co_return std::nullopt;
 }
 
-void showCommitChanges(
-    QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, GitCommit commit, int parentIndex);
+void showCommitChanges(QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, GitCommit commit,
+    int parentIndex, std::optional<QString> filePath = std::nullopt);
 
 // Who wrote each line of `path` at `revision`, in a dialog over `parent`; a
 // line's commit opens its changes over the blame.
@@ -68,9 +68,10 @@ void showBlame(QWidget *parent, std::shared_ptr<GitService> git, QString reposit
     *dialog = showBlameDialog(parent, std::move(options));
 }
 
-// The commit's changes against one parent (from 0), in a dialog over `parent`.
-void showCommitChanges(
-    QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, GitCommit commit, int parentIndex)
+// The commit's changes against one parent (from 0), in a dialog over
+// `parent`, with `filePath` chosen when the commit changed it.
+void showCommitChanges(QWidget *parent, std::shared_ptr<GitService> git, QString repositoryPath, GitCommit commit,
+    int parentIndex, std::optional<QString> filePath)
 {
     if (!parent)
         return;
@@ -80,8 +81,16 @@ void showCommitChanges(
     options.repositoryPath = repositoryPath;
     options.commit = std::move(commit);
     options.initialParentIndex = parentIndex;
+    options.initialFilePath = std::move(filePath);
     options.onBlame = [dialog, git, repositoryPath](const QString &revision, const QString &path) {
         showBlame(dialog->data(), git, repositoryPath, revision, path);
+    };
+    options.onFileHistory = [dialog, git, repositoryPath](const QString &path) {
+        const QPointer<QWidget> over = dialog->data();
+        showFileHistoryDialog(over, git, repositoryPath, path,
+            [over, git, repositoryPath](const GitCommit &commit, const QString &pathThere) {
+                showCommitChanges(over.data(), git, repositoryPath, commit, 0, pathThere);
+            });
     };
     *dialog = showCommitDetailsDialog(parent, std::move(options));
 }

@@ -316,6 +316,15 @@ QWidget *CommitDetailsView::buildDetails()
             m_options.onBlame(revision, file.path);
         });
         fileRow->addWidget(blame);
+        if (m_options.onFileHistory) {
+            auto *fileHistory = new QPushButton(uiText(QStringLiteral("fileHistory")), body);
+            fileHistory->setObjectName(QStringLiteral("commit-details-file-history"));
+            connect(fileHistory, &QPushButton::clicked, this, [this] {
+                if (m_selected && *m_selected < m_files.size())
+                    m_options.onFileHistory(m_files.at(*m_selected).path);
+            });
+            fileRow->addWidget(fileHistory);
+        }
         layout->addLayout(fileRow);
     } else {
         layout->addWidget(m_fileChooser);

@@ -47,6 +47,8 @@ struct CommitDetailsOptions {
     // When set, "Blame" beside the file list shows who wrote each line of
     // the chosen file at this commit (before it, for a deleted file).
     std::function<void(const QString &revision, const QString &path)> onBlame;
+    // When set, "File history" lists the commits that changed the chosen file.
+    std::function<void(const QString &path)> onFileHistory;
 };
 
 class CommitDetailsView : public QWidget {

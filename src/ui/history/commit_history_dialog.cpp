@@ -10,6 +10,7 @@
 #include "ui/history/history_search_bar.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -36,7 +37,8 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("history-dialog"));
-    setWindowTitle(uiText(QStringLiteral("commitHistory")));
+    const QString heading = m_options.title.isEmpty() ? uiText(QStringLiteral("commitHistory")) : m_options.title;
+    setWindowTitle(heading);
     setModal(true);
     resize(820, 650);
 
@@ -45,7 +47,7 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     layout->setSpacing(12);
 
     auto *header = new QHBoxLayout;
-    auto *title = new QLabel(uiText(QStringLiteral("commitHistory")), this);
+    auto *title = new QLabel(heading, this);
     title->setObjectName(QStringLiteral("history-title"));
     title->setFont(fontWith(title->font(), 18, QFont::Bold));
     header->addWidget(title, 1);
@@ -57,7 +59,8 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     header->addWidget(close);
     layout->addLayout(header);
 
-    if (!m_options.rewritingAllowed) {
+    const bool rewrites = m_options.onRevert || m_options.onReset;
+    if (rewrites && !m_options.rewritingAllowed) {
         // Nothing has failed: a calm note of why revert and reset are off,
         // not an error before the user did anything.
         auto *warning = new QLabel(uiText(QStringLiteral("historyRewriteOff")), this);
@@ -107,7 +110,8 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     reset.disabledReason = revert.disabledReason;
     reset.separatorBefore = true;
     reset.warningIcon = QStringLiteral("restore");
-    m_list->setMenuEntries({revert, reset});
+    if (rewrites)
+        m_list->setMenuEntries({revert, reset});
     m_body->addWidget(m_list);
     layout->addLayout(m_body, 1);
 
@@ -168,6 +172,40 @@ void CommitHistoryDialog::updateBody()
 QPointer<CommitHistoryDialog> showCommitHistoryDialog(QWidget *parent, CommitHistoryOptions options)
 {
     return openDialog(new CommitHistoryDialog(std::move(options), parent));
+}
+
+namespace {
+
+QCoro::Task<QList<GitCommit>> fileHistoryPage(std::shared_ptr<GitService> git, QString repositoryPath, QString path,
+    qint64 skip, int limit, std::shared_ptr<QHash<QString, QString>> pathsThere)
+{
+    const QList<history::FileHistoryEntry> entries = co_await git->loadFileHistory(repositoryPath, path, limit, skip);
+    QList<GitCommit> commits;
+    commits.reserve(entries.size());
+    for (const history::FileHistoryEntry &entry : entries) {
+        pathsThere->insert(entry.commit.hash, entry.file.path);
+        commits.append(entry.commit);
+    }
+    co_return commits;
+}
+
+} // namespace
+
+QPointer<CommitHistoryDialog> showFileHistoryDialog(QWidget *parent, std::shared_ptr<GitService> git,
+    QString repositoryPath, QString path, std::function<void(const GitCommit &, const QString &pathThere)> onOpen)
+{
+    // The name the file had in each commit listed, kept by the pages.
+    auto pathsThere = std::make_shared<QHash<QString, QString>>();
+    CommitHistoryOptions options;
+    options.title = uiText(QStringLiteral("fileHistory")) + QStringLiteral(": ") + path;
+    options.loadPage = [git, repositoryPath, path, pathsThere](qint64 skip, int limit) {
+        return fileHistoryPage(git, repositoryPath, path, skip, limit, pathsThere);
+    };
+    options.onViewChanges = [pathsThere, path, onOpen = std::move(onOpen)](const GitCommit &commit) {
+        if (onOpen)
+            onOpen(commit, pathsThere->value(commit.hash, path));
+    };
+    return showCommitHistoryDialog(parent, std::move(options));
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 // "View changes" for every commit and, while history may be rewritten,
 // "Revert commit…" and "Reset to this commit".
 
+#include "core/git/git_service.h"
 #include "core/git/history.h"
 #include "core/git/records.h"
 #include "ui/history/commit_history_list.h"
@@ -32,6 +33,8 @@ struct CommitHistoryOptions {
     HistoryPageLoader loadPage;
     // When set, a search field stands over the list.
     HistorySearchLoader searchPage;
+    // The heading instead of "Commit history" (a file's history names the file).
+    QString title;
     // The working tree is clean and no merge or revert is under way.
     bool rewritingAllowed = false;
     CommitAction onViewChanges;
@@ -79,5 +82,11 @@ private:
 
 // Opens the history dialog over `parent` without waiting for it.
 QPointer<CommitHistoryDialog> showCommitHistoryDialog(QWidget *parent, CommitHistoryOptions options);
+
+// The commits that changed `path` (renames followed), paged like the
+// history; each row's "View changes" opens that commit with the file as it
+// was named there.
+QPointer<CommitHistoryDialog> showFileHistoryDialog(QWidget *parent, std::shared_ptr<GitService> git,
+    QString repositoryPath, QString path, std::function<void(const GitCommit &, const QString &pathThere)> onOpen);
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 #include "ui/history/blame_view.h"
 #include "ui/history/commit_details.h"
 #include "ui/history/commit_history_dialog.h"
+#include "ui/history/commit_history_list.h"
 #include "ui/history/history_search_bar.h"
 
 #include <QCheckBox>
@@ -257,6 +258,8 @@ TEST_F(HistorySearchBlameTest, CommitDetailsBlameAFileAsTheCommitLeftIt)
     options.repositoryPath = repo.path();
     options.commit = commit;
     options.onBlame = [&asked](const QString &revision, const QString &path) { asked.append({revision, path}); };
+    QStringList histories;
+    options.onFileHistory = [&histories](const QString &path) { histories.append(path); };
     details = showCommitDetailsDialog(nullptr, std::move(options));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
     ASSERT_TRUE(QTest::qWaitFor([this] { return details && !details->view()->isLoading(); }, kHistoryWaitMs));
@@ -275,6 +278,36 @@ TEST_F(HistorySearchBlameTest, CommitDetailsBlameAFileAsTheCommitLeftIt)
     EXPECT_EQ(asked,
         (QList<QPair<QString, QString>> {
             {repo.head(), QStringLiteral("a.txt")}, {repo.rev(QStringLiteral("HEAD~1")), QStringLiteral("gone.txt")}}));
+}
+
+TEST_F(HistorySearchBlameTest, FileHistoryFollowsARenameAndOpensEachCommitWithTheFileNamedAsThere)
+{
+    repo.write("old.txt", "1\n").write("other.txt", "x\n").commit("create");
+    repo.write("other.txt", "y\n").commit("unrelated");
+    repo.git({QStringLiteral("mv"), QStringLiteral("--"), QStringLiteral("old.txt"), QStringLiteral("-new.txt")});
+    repo.commit("rename");
+    repo.write("-new.txt", "2\n").commit("edit");
+
+    QList<QPair<QString, QString>> opened;
+    history = showFileHistoryDialog(nullptr, git, repo.path(), QStringLiteral("-new.txt"),
+        [&opened](const GitCommit &commit, const QString &pathThere) {
+            opened.append({commit.subject, pathThere});
+        });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    ASSERT_TRUE(historyIdle());
+    EXPECT_EQ(subjects(history->commits()), (QStringList {"edit", "rename", "create"}));
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("File history: -new.txt"));
+
+    // Enter on a row opens its commit with the file as it was named there.
+    CommitHistoryList *list = history->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened,
+        (QList<QPair<QString, QString>> {{QStringLiteral("edit"), QStringLiteral("-new.txt")},
+            {QStringLiteral("create"), QStringLiteral("old.txt")}}));
 }
 
 } // namespace
