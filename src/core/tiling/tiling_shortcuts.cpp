@@ -413,13 +413,13 @@ nlohmann::ordered_json TilingShortcuts::toJson() const
     return json;
 }
 
-QString TilingShortcuts::toolLabel(const QString &name) const
+QString TilingShortcuts::toolLabel(const QString &name, Language language) const
 {
     if (toolOverrides.contains(name))
         return toolOverrides.value(name).label();
     const std::optional<int> index = tools.contains(name) ? keys::letterIndex(tools.value(name)) : std::nullopt;
     const QString letter = index ? QString(QChar(u'A' + *index)) : QStringLiteral("?");
-    return TilingToolKeys::keyLabel(toolModifier) + QStringLiteral(" + ") + letter;
+    return TilingToolKeys::keyName(toolModifier, language) + QStringLiteral(" + ") + letter;
 }
 
 std::optional<TilingBinding> TilingShortcuts::prefixBinding(PhysicalKey modifier, PhysicalKey letter)

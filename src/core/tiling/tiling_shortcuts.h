@@ -87,8 +87,9 @@ public:
     static TilingShortcuts fromJson(const nlohmann::json &value);
     nlohmann::ordered_json toJson() const;
 
-    // The override's label, else e.g. "Right Alt + W".
-    QString toolLabel(const QString &name) const;
+    // The override's label, else e.g. "Right Alt + W" with the key's side
+    // said in `language` ("Правый Alt + W").
+    QString toolLabel(const QString &name, Language language = Language::English) const;
     // The trigger of a toolbar command or tool: its override's, else holding
     // the tool modifier and pressing its letter.
     KeyTrigger toolActivator(const QString &name) const;

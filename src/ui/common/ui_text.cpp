@@ -11,6 +11,11 @@ QString uiText(const QString &keyOrSource)
     return AppLanguage::localize(keyOrSource);
 }
 
+Language uiLanguage()
+{
+    return AppLanguage::fromFlags(AppLanguage::englishFlag(), AppLanguage::ukrainianFlag());
+}
+
 QString stashTitle(const QString &description)
 {
     // A branch name never holds a colon, so the first ": " ends it.

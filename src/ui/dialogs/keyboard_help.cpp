@@ -75,7 +75,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(std::optional<TilingShortcuts> workspace,
         commands->setVerticalSpacing(8);
         int index = 0;
         for (const Command &command : commandTable()) {
-            const QString keysText = workspace->toolLabel(command.id);
+            const QString keysText = workspace->toolLabel(command.id, uiLanguage());
             const QString title = uiText(command.titleKey);
             const int line = index / 2;
             const int at = (index % 2) * 2;

@@ -593,7 +593,7 @@ void SettingsDialog::refresh()
             text = map.windowActions.value(row.name).label();
             break;
         case ShortcutFamily::Toolbar:
-            text = map.toolLabel(row.name);
+            text = map.toolLabel(row.name, m_state.language());
             break;
         }
         setButtonLabel(row.button, text);

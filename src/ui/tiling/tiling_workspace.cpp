@@ -304,7 +304,7 @@ void TilingWorkspace::rebuild()
     look.newGroupHint = windowActionLabel(tiling.shortcuts, QStringLiteral("newGroup"));
     look.actionsHint = windowActionLabel(tiling.shortcuts, QStringLiteral("actions"));
     look.maximizeHint = windowActionLabel(tiling.shortcuts, QStringLiteral("maximize"));
-    look.closeHint = tiling.shortcuts.toolLabel(commandFor(CommandAction::CloseActiveWindow)->id);
+    look.closeHint = tiling.shortcuts.toolLabel(commandFor(CommandAction::CloseActiveWindow)->id, uiLanguage());
     m_canvas->rebuild(look);
 }
 
@@ -341,7 +341,7 @@ void TilingWorkspace::updateToolbar(const TilingColors &colors)
                          : uiText(QStringLiteral("canvasOrientationSwitchToVertical"));
             button->setProperty("icon-name", rows ? QStringLiteral("view_agenda") : command->icon);
         }
-        setIconButtonLabel(button, withShortcut(label, shortcuts.toolLabel(command->id)));
+        setIconButtonLabel(button, withShortcut(label, shortcuts.toolLabel(command->id, uiLanguage())));
         iconFor(button);
         setActionState(button, m_state->commandAvailable(*command), command->buttonWhileBusy || idle);
     }
@@ -358,7 +358,7 @@ void TilingWorkspace::updateToolbar(const TilingColors &colors)
     const QString menuLabel = uiText(windowMenu->titleKey);
     if (m_menuButton->text() != menuLabel)
         m_menuButton->setText(menuLabel);
-    m_menuButton->setToolTip(withShortcut(menuLabel, shortcuts.toolLabel(windowMenu->id)));
+    m_menuButton->setToolTip(withShortcut(menuLabel, shortcuts.toolLabel(windowMenu->id, uiLanguage())));
     m_menuButton->setAccessibleName(menuLabel);
     for (QToolButton *button : {m_previous, m_next, m_menuButton})
         iconFor(button);
@@ -464,7 +464,7 @@ void TilingWorkspace::fillWindowMenu()
         if (command.action != CommandAction::OpenTool)
             continue;
         const QString title = uiText(command.titleKey);
-        const QString shortcut = shortcuts.toolLabel(command.id);
+        const QString shortcut = shortcuts.toolLabel(command.id, uiLanguage());
         // Text after a tab is drawn at the right, like a shortcut, without
         // binding one.
         QAction *action = m_windowMenu->addAction(materialIcon(command.icon), title + QLatin1Char('\t') + shortcut);

@@ -417,6 +417,11 @@ TEST(TilingShortcuts, ToolKeys)
     }
     for (const keys::PhysicalKey key : TilingToolKeys::toolModifiers())
         EXPECT_FALSE(TilingToolKeys::keyLabel(key).startsWith(QStringLiteral("Key "))) << keys::usage(key);
+
+    // A command's keys as menus and tooltips show them, in their language.
+    const TilingShortcuts shortcuts;
+    EXPECT_EQ(shortcuts.toolLabel(QStringLiteral("settings"), Language::Russian), QStringLiteral("Правый Alt + S"));
+    EXPECT_EQ(shortcuts.toolLabel(QStringLiteral("settings"), Language::Ukrainian), QStringLiteral("Правий Alt + S"));
     EXPECT_EQ(TilingToolKeys::numpadKeys().size(), 16);
 }
 

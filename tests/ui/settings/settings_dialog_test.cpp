@@ -160,9 +160,9 @@ TEST(SettingsDialogShortcuts, TheToolbarRowsAreTheCommandTablesInTheDialogsLangu
         names.insert(rows.last(), row->accessibleName());
     }
     EXPECT_EQ(rows, TilingShortcuts::commandNames());
-    EXPECT_EQ(names.value(QStringLiteral("close")), QStringLiteral("Закрити активне вікно: Right Alt + W"));
-    EXPECT_EQ(names.value(QStringLiteral("graph")), QStringLiteral("Граф гілок: Right Alt + G"));
-    EXPECT_EQ(names.value(QStringLiteral("push")), QStringLiteral("Push: Right Alt + P"));
+    EXPECT_EQ(names.value(QStringLiteral("close")), QStringLiteral("Закрити активне вікно: Правий Alt + W"));
+    EXPECT_EQ(names.value(QStringLiteral("graph")), QStringLiteral("Граф гілок: Правий Alt + G"));
+    EXPECT_EQ(names.value(QStringLiteral("push")), QStringLiteral("Push: Правий Alt + P"));
 }
 
 // The shared prefix drop-down names its keys as people do, in the dialog's
