@@ -151,8 +151,8 @@ void CommitHistoryDialog::loadMore()
 void CommitHistoryDialog::updateBody()
 {
     const bool none = commits().isEmpty();
-    m_empty->setText(uiText(
-        m_searching ? QStringLiteral("historySearchNothingFound") : QStringLiteral("thisRepositoryHasNoCommitsYet")));
+    m_empty->setText(
+        uiText(m_searching ? QStringLiteral("noResultsFound") : QStringLiteral("thisRepositoryHasNoCommitsYet")));
     QWidget *page = m_list;
     if (none && !error())
         page = isLoading() ? m_firstLoad : static_cast<QWidget *>(m_empty);

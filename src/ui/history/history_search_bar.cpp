@@ -21,7 +21,7 @@ QString kindTitle(Kind kind)
 {
     switch (kind) {
     case Kind::Message:
-        return uiText(QStringLiteral("historySearchByMessage"));
+        return uiText(QStringLiteral("message"));
     case Kind::Author:
         return uiText(QStringLiteral("historySearchByAuthor"));
     case Kind::Hash:

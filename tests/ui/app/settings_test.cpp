@@ -183,7 +183,7 @@ TEST(SettingsDialog, TheChosenLanguageShowsAtOnceAndCancelKeepsTheApplicationLan
     s.switchTilingOn();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Настройки"));
     EXPECT_EQ(s.text(QStringLiteral("settings-save")), QStringLiteral("Сохранить"));
-    EXPECT_EQ(s.text(QStringLiteral("toolbar-key-settings")), QStringLiteral("Right Alt + S"));
+    EXPECT_EQ(s.text(QStringLiteral("toolbar-key-settings")), QStringLiteral("Правый Alt + S"));
 
     auto *language = s.ui.find<QComboBox>(QStringLiteral("settings-language"));
     ASSERT_NE(language, nullptr);

@@ -164,7 +164,7 @@ TEST_F(HistorySearchBlameTest, TheSearchFieldNarrowsTheHistoryAndClearingItBring
     auto *empty = history->findChild<QLabel *>(QStringLiteral("history-empty"));
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
-    EXPECT_EQ(empty->text(), QStringLiteral("Nothing found."));
+    EXPECT_EQ(empty->text(), QStringLiteral("No results found."));
 
     // Emptying the field shows the whole history again.
     field->setFocus();
