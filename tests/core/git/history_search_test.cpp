@@ -1,6 +1,7 @@
 #include "core/git/git_service.h"
 #include "core/git/history.h"
 #include "support/await.h"
+#include "support/commit_subjects.h"
 #include "support/qt_printers.h"
 #include "support/temp_repo.h"
 
@@ -11,14 +12,6 @@ using namespace corvane::test;
 using history::HistoryFilter;
 
 namespace {
-
-QStringList subjects(const QList<GitCommit> &commits)
-{
-    QStringList result;
-    for (const GitCommit &commit : commits)
-        result << commit.subject;
-    return result;
-}
 
 // Three authors and messages a search can tell apart, and a file renamed
 // on the way.

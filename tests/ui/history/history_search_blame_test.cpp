@@ -3,6 +3,7 @@
 
 #include "core/localization/localization.h"
 #include "history_fixtures.h"
+#include "support/commit_subjects.h"
 #include "support/qt_printers.h"
 #include "ui/history/blame_view.h"
 #include "ui/history/commit_details.h"
@@ -26,14 +27,6 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-QStringList subjects(const QList<GitCommit> &commits)
-{
-    QStringList result;
-    for (const GitCommit &commit : commits)
-        result << commit.subject;
-    return result;
-}
 
 class HistorySearchBlameTest : public ::testing::Test {
 protected:
