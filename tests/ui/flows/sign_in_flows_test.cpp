@@ -32,8 +32,8 @@ struct SignInRemote {
 };
 
 // The clone dialog's flow into `parent`, the user answering `answers`.
-void cloneInto(FlowFixture &f, const SignInRemote &remote, const QString &parent,
-    std::deque<std::optional<QString>> answers)
+void cloneInto(
+    FlowFixture &f, const SignInRemote &remote, const QString &parent, std::deque<std::optional<QString>> answers)
 {
     ASSERT_NE(remote.server->port(), 0);
     f.prompts.clones = {CloneRequest {remote.url(), parent}};
