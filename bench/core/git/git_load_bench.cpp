@@ -47,6 +47,7 @@ qint64 runRawLoad()
     bytes += runTogether({commands.currentBranch});
     bytes += runTogether({commands.mergeHead});
     bytes += runTogether({commands.revertHead});
+    bytes += runTogether({commands.cherryPickHead});
     return bytes;
 }
 

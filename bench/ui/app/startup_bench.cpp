@@ -133,7 +133,8 @@ double rawSnapshotMs(const QString &repository)
         parallel.append(run(args));
     for (QProcess *process : parallel)
         finish(process);
-    for (const QStringList *args : {&commands.currentBranch, &commands.mergeHead, &commands.revertHead})
+    for (const QStringList *args :
+        {&commands.currentBranch, &commands.mergeHead, &commands.revertHead, &commands.cherryPickHead})
         finish(run(*args));
     return clock.nsecsElapsed() / 1e6;
 }

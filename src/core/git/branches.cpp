@@ -117,6 +117,18 @@ QCoro::Task<GitResult> pushCurrentBranch(
     co_return co_await runRemote(runner, repositoryPath, args, std::move(watch));
 }
 
+// Deletes ref `prefix` + `name` on `remote`; neither name may read as an option.
+QCoro::Task<GitResult> deleteOnRemote(
+    GitRunner::Ptr runner, QString repositoryPath, QString remote, QString prefix, QString name, RemoteWatch watch)
+{
+    for (const QString &part : {remote, name})
+        if (std::optional<GitResult> refusal = optionLikeRefusal(part))
+            co_return GitResult(*refusal);
+    const QStringList args {
+        QStringLiteral("push"), QStringLiteral("--progress"), remote, QStringLiteral("--delete"), prefix + name};
+    co_return co_await runRemote(runner, repositoryPath, args, std::move(watch));
+}
+
 QCoro::Task<GitResult> checkSshRemoteAccess(GitRunner::Ptr runner, QString repositoryPath, QString remote)
 {
     const QStringList args {
@@ -204,6 +216,20 @@ QCoro::Task<GitResult> abortRevert(GitRunner::Ptr runner, QString repositoryPath
     return runGit(std::move(runner), std::move(repositoryPath), {QStringLiteral("revert"), QStringLiteral("--abort")});
 }
 
+QCoro::Task<GitResult> continueCherryPick(GitRunner::Ptr runner, QString repositoryPath)
+{
+    // As for a revert: the picked commit's own message stays.
+    return runGit(std::move(runner), std::move(repositoryPath),
+        {QStringLiteral("-c"), QStringLiteral("core.editor=true"), QStringLiteral("cherry-pick"),
+            QStringLiteral("--continue")});
+}
+
+QCoro::Task<GitResult> abortCherryPick(GitRunner::Ptr runner, QString repositoryPath)
+{
+    return runGit(
+        std::move(runner), std::move(repositoryPath), {QStringLiteral("cherry-pick"), QStringLiteral("--abort")});
+}
+
 QCoro::Task<GitResult> pull(GitRunner::Ptr runner, QString repositoryPath, RemoteWatch watch)
 {
     return runRemote(std::move(runner), std::move(repositoryPath),
@@ -240,6 +266,64 @@ QCoro::Task<GitResult> pushTag(GitRunner::Ptr runner, QString repositoryPath, QS
     // the remote is the argument git could read as an option.
     QStringList args {QStringLiteral("push"), remote, QStringLiteral("refs/tags/") + name};
     return runNamed(std::move(runner), std::move(repositoryPath), std::move(remote), std::move(args));
+}
+
+QCoro::Task<GitResult> renameBranch(GitRunner::Ptr runner, QString repositoryPath, QString from, QString to)
+{
+    for (const QString &name : {from, to})
+        if (std::optional<GitResult> refusal = optionLikeRefusal(name))
+            co_return GitResult(*refusal);
+    const QStringList check {QStringLiteral("check-ref-format"), QStringLiteral("--branch"), to};
+    if (!(co_await runner->git(repositoryPath, check)).ok())
+        co_return GitResult::refusal(sourceText(QStringLiteral("invalidBranchName")));
+    const QStringList args {QStringLiteral("branch"), QStringLiteral("-m"), from, to};
+    co_return co_await runner->git(repositoryPath, args);
+}
+
+QCoro::Task<GitResult> moveUpstream(
+    GitRunner::Ptr runner, QString repositoryPath, QString branch, QString remote, QString oldName, RemoteWatch watch)
+{
+    for (const QString &name : {branch, remote, oldName})
+        if (std::optional<GitResult> refusal = optionLikeRefusal(name))
+            co_return GitResult(*refusal);
+    // The new name is published first: should the removal fail, the work is
+    // on the remote twice rather than nowhere.
+    const QStringList publish {QStringLiteral("push"), QStringLiteral("--progress"), QStringLiteral("--set-upstream"),
+        remote, QStringLiteral("refs/heads/") + branch + QStringLiteral(":refs/heads/") + branch};
+    const GitResult published = co_await runRemote(runner, repositoryPath, publish, watch);
+    if (!published.ok())
+        co_return published;
+    const QStringList remove {QStringLiteral("push"), QStringLiteral("--progress"), remote, QStringLiteral("--delete"),
+        QStringLiteral("refs/heads/") + oldName};
+    co_return co_await runRemote(runner, repositoryPath, remove, std::move(watch));
+}
+
+QCoro::Task<GitResult> deleteRemoteBranch(
+    GitRunner::Ptr runner, QString repositoryPath, QString remote, QString branch, RemoteWatch watch)
+{
+    return deleteOnRemote(std::move(runner), std::move(repositoryPath), std::move(remote),
+        QStringLiteral("refs/heads/"), std::move(branch), std::move(watch));
+}
+
+QCoro::Task<GitResult> checkoutDetached(GitRunner::Ptr runner, QString repositoryPath, QString reference)
+{
+    // "^{commit}" makes an annotated tag name its commit, and a name that is
+    // no revision fail instead of being taken for a path.
+    QStringList args {QStringLiteral("switch"), QStringLiteral("--detach"), reference + QStringLiteral("^{commit}")};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(reference), std::move(args));
+}
+
+QCoro::Task<GitResult> deleteTag(GitRunner::Ptr runner, QString repositoryPath, QString name)
+{
+    QStringList args {QStringLiteral("tag"), QStringLiteral("-d"), name};
+    return runNamed(std::move(runner), std::move(repositoryPath), std::move(name), std::move(args));
+}
+
+QCoro::Task<GitResult> deleteRemoteTag(
+    GitRunner::Ptr runner, QString repositoryPath, QString remote, QString name, RemoteWatch watch)
+{
+    return deleteOnRemote(std::move(runner), std::move(repositoryPath), std::move(remote), QStringLiteral("refs/tags/"),
+        std::move(name), std::move(watch));
 }
 
 QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(GitRunner::Ptr runner, QString repositoryPath)

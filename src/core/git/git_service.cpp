@@ -115,6 +115,14 @@ QCoro::Task<GitResult> GitService::abortRevert(QString r)
 {
     return branches::abortRevert(m_runner, std::move(r));
 }
+QCoro::Task<GitResult> GitService::continueCherryPick(QString r)
+{
+    return branches::continueCherryPick(m_runner, std::move(r));
+}
+QCoro::Task<GitResult> GitService::abortCherryPick(QString r)
+{
+    return branches::abortCherryPick(m_runner, std::move(r));
+}
 QCoro::Task<std::optional<bool>> GitService::hasCommitGraph(QString r)
 {
     return maintenance::hasCommitGraph(m_runner, std::move(r));
@@ -155,6 +163,31 @@ QCoro::Task<GitResult> GitService::pushTag(QString r, QString remote, QString n)
 {
     return branches::pushTag(m_runner, std::move(r), std::move(remote), std::move(n));
 }
+QCoro::Task<GitResult> GitService::renameBranch(QString r, QString from, QString to)
+{
+    return branches::renameBranch(m_runner, std::move(r), std::move(from), std::move(to));
+}
+QCoro::Task<GitResult> GitService::moveUpstream(QString r, QString b, QString remote, QString old, RemoteWatch w)
+{
+    return branches::moveUpstream(
+        m_runner, std::move(r), std::move(b), std::move(remote), std::move(old), std::move(w));
+}
+QCoro::Task<GitResult> GitService::deleteRemoteBranch(QString r, QString remote, QString b, RemoteWatch w)
+{
+    return branches::deleteRemoteBranch(m_runner, std::move(r), std::move(remote), std::move(b), std::move(w));
+}
+QCoro::Task<GitResult> GitService::checkoutDetached(QString r, QString ref)
+{
+    return branches::checkoutDetached(m_runner, std::move(r), std::move(ref));
+}
+QCoro::Task<GitResult> GitService::deleteTag(QString r, QString n)
+{
+    return branches::deleteTag(m_runner, std::move(r), std::move(n));
+}
+QCoro::Task<GitResult> GitService::deleteRemoteTag(QString r, QString remote, QString n, RemoteWatch w)
+{
+    return branches::deleteRemoteTag(m_runner, std::move(r), std::move(remote), std::move(n), std::move(w));
+}
 QCoro::Task<std::optional<GitSshCheck>> GitService::checkSshRemote(QString r)
 {
     return branches::checkSshRemote(m_runner, std::move(r));
@@ -184,6 +217,10 @@ QCoro::Task<GitPatch> GitService::commitFileDiff(QString r, GitCommitDetails d, 
 QCoro::Task<GitResult> GitService::revertCommit(QString r, QString ref, std::optional<int> mainline)
 {
     return history::revertCommit(m_runner, std::move(r), std::move(ref), mainline);
+}
+QCoro::Task<GitResult> GitService::cherryPickCommit(QString r, QString ref, std::optional<int> mainline)
+{
+    return history::cherryPickCommit(m_runner, std::move(r), std::move(ref), mainline);
 }
 QCoro::Task<GitResult> GitService::rollbackToCommit(QString r, QString ref)
 {

@@ -91,6 +91,8 @@ public:
     QCoro::Task<GitResult> continueMerge(QString repositoryPath);
     QCoro::Task<GitResult> continueRevert(QString repositoryPath);
     QCoro::Task<GitResult> abortRevert(QString repositoryPath);
+    QCoro::Task<GitResult> continueCherryPick(QString repositoryPath);
+    QCoro::Task<GitResult> abortCherryPick(QString repositoryPath);
     // The commands that talk to a remote report git's progress to `watch`,
     // which may also stop them (the result then says `cancelled`; git
     // leaves the refs as they were or updates each one whole).
@@ -100,6 +102,15 @@ public:
     QCoro::Task<GitResult> forcePushWithLease(QString repositoryPath, RemoteWatch watch = {});
     QCoro::Task<GitResult> createTag(QString repositoryPath, QString name, QString message);
     QCoro::Task<GitResult> pushTag(QString repositoryPath, QString remote, QString name);
+    QCoro::Task<GitResult> renameBranch(QString repositoryPath, QString from, QString to);
+    QCoro::Task<GitResult> moveUpstream(
+        QString repositoryPath, QString branch, QString remote, QString oldName, RemoteWatch watch = {});
+    QCoro::Task<GitResult> deleteRemoteBranch(
+        QString repositoryPath, QString remote, QString branch, RemoteWatch watch = {});
+    QCoro::Task<GitResult> checkoutDetached(QString repositoryPath, QString reference);
+    QCoro::Task<GitResult> deleteTag(QString repositoryPath, QString name);
+    QCoro::Task<GitResult> deleteRemoteTag(
+        QString repositoryPath, QString remote, QString name, RemoteWatch watch = {});
     QCoro::Task<std::optional<GitSshCheck>> checkSshRemote(QString repositoryPath);
     // A push refused because the remote branch has commits this clone lacks
     // (whatever language git speaks); a guarded force push can then help.
@@ -113,6 +124,7 @@ public:
     QCoro::Task<GitPatch> commitFileDiff(QString repositoryPath, GitCommitDetails details, GitCommitFile file,
         int parentIndex); // raises
     QCoro::Task<GitResult> revertCommit(QString repositoryPath, QString reference, std::optional<int> mainline);
+    QCoro::Task<GitResult> cherryPickCommit(QString repositoryPath, QString reference, std::optional<int> mainline);
     QCoro::Task<GitResult> rollbackToCommit(QString repositoryPath, QString reference);
 
     // --- stashes -----------------------------------------------------------

@@ -345,10 +345,14 @@ QCoro::Task<std::optional<GitResult>> protectIgnored(GitRunner::Ptr runner, QStr
     co_return std::nullopt;
 }
 
-// revert --no-edit [--mainline n] <hash> on a clean local branch; conflicts
-// leave a revert in progress.
-QCoro::Task<GitResult> revertCommit(
-    GitRunner::Ptr runner, QString repositoryPath, QString reference, std::optional<int> mainline)
+namespace {
+
+// What revert and cherry-pick share: a clean local branch, a mainline exactly
+// for a merge commit, and no ignored file in the way of the commit's paths.
+// `command` is git's verb followed by its own options; conflicts leave the
+// operation in progress.
+QCoro::Task<GitResult> replayCommit(GitRunner::Ptr runner, QString repositoryPath, QString reference,
+    std::optional<int> mainline, QStringList command, QString needsBranchKey)
 {
     if (std::optional<GitResult> refusal = co_await operationGuard(runner, repositoryPath, true))
         co_return *refusal;
@@ -356,7 +360,7 @@ QCoro::Task<GitResult> revertCommit(
     const QStringList headArgs {QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("HEAD")};
     const GitResult head = co_await runner->git(repositoryPath, headArgs);
     if (!head.ok())
-        co_return operationFailure(QStringLiteral("revertNeedsBranch"));
+        co_return operationFailure(needsBranchKey);
 
     const GitCommitDetails details = co_await commitDetails(runner, repositoryPath, reference);
     const qsizetype parents = details.parents.size();
@@ -375,11 +379,39 @@ QCoro::Task<GitResult> revertCommit(
     if (std::optional<GitResult> refusal = co_await protectIgnored(runner, repositoryPath, paths))
         co_return *refusal;
 
-    QStringList args {QStringLiteral("revert"), QStringLiteral("--no-edit")};
+    QStringList args = std::move(command);
     if (mainline)
         args << QStringLiteral("--mainline") << QString::number(*mainline);
     args << details.commit.hash;
     co_return co_await runner->git(repositoryPath, args);
+}
+
+} // namespace
+
+// revert --no-edit [--mainline n] <hash>.
+QCoro::Task<GitResult> revertCommit(
+    GitRunner::Ptr runner, QString repositoryPath, QString reference, std::optional<int> mainline)
+{
+    QStringList command {QStringLiteral("revert"), QStringLiteral("--no-edit")};
+    QString needsBranch = QStringLiteral("revertNeedsBranch");
+    co_return co_await replayCommit(std::move(runner), std::move(repositoryPath), std::move(reference), mainline,
+        std::move(command), std::move(needsBranch));
+}
+
+// cherry-pick [--mainline n] <hash> of a commit the branch does not hold yet:
+// one it holds would only stop as an empty pick.
+QCoro::Task<GitResult> cherryPickCommit(
+    GitRunner::Ptr runner, QString repositoryPath, QString reference, std::optional<int> mainline)
+{
+    const QString hash = co_await commitHash(runner, repositoryPath, reference);
+    const QStringList ancestorArgs {
+        QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"), hash, QStringLiteral("HEAD")};
+    if ((co_await runner->git(repositoryPath, ancestorArgs)).ok())
+        co_return operationFailure(QStringLiteral("cherryPickAlreadyOnBranch"));
+    QStringList command {QStringLiteral("cherry-pick")};
+    QString needsBranch = QStringLiteral("cherryPickNeedsBranch");
+    co_return co_await replayCommit(
+        std::move(runner), std::move(repositoryPath), hash, mainline, std::move(command), std::move(needsBranch));
 }
 
 // reset --keep <target> after checking that the branch is local, the tree

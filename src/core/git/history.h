@@ -17,6 +17,10 @@ QCoro::Task<GitPatch> commitFileDiff(
     GitRunner::Ptr runner, QString repositoryPath, GitCommitDetails details, GitCommitFile file, int parentIndex);
 QCoro::Task<GitResult> revertCommit(
     GitRunner::Ptr runner, QString repositoryPath, QString reference, std::optional<int> mainline);
+// Applies the changes of `reference` on top of the current branch as a new
+// commit; a conflict leaves the cherry-pick in progress.
+QCoro::Task<GitResult> cherryPickCommit(
+    GitRunner::Ptr runner, QString repositoryPath, QString reference, std::optional<int> mainline);
 QCoro::Task<GitResult> rollbackToCommit(GitRunner::Ptr runner, QString repositoryPath, QString reference);
 
 // Shared safety checks, also used by stashes and creation.

@@ -77,8 +77,11 @@ struct RepositorySnapshot {
     bool clean = true;
     bool mergeInProgress = false;
     bool revertInProgress = false;
+    bool cherryPickInProgress = false;
 
     bool hasConflicts() const;
+    // A merge, revert or cherry-pick waits to be completed or aborted.
+    bool operationInProgress() const { return mergeInProgress || revertInProgress || cherryPickInProgress; }
 };
 
 struct GitFileDiff {

@@ -296,6 +296,8 @@ LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stas
         = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("MERGE_HEAD")};
     commands.revertHead
         = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("REVERT_HEAD")};
+    commands.cherryPickHead
+        = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("CHERRY_PICK_HEAD")};
     return commands;
 }
 
@@ -370,6 +372,7 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
 
     snapshot.mergeInProgress = (co_await runner->git(repositoryPath, commands.mergeHead)).ok();
     snapshot.revertInProgress = (co_await runner->git(repositoryPath, commands.revertHead)).ok();
+    snapshot.cherryPickInProgress = (co_await runner->git(repositoryPath, commands.cherryPickHead)).ok();
 
     for (const GitBranch &branch : snapshot.branches) {
         if (branch.isCurrent) {

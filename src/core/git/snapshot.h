@@ -30,6 +30,7 @@ struct LoadCommands {
     QStringList currentBranch;
     QStringList mergeHead;
     QStringList revertHead;
+    QStringList cherryPickHead;
 
     QList<QStringList> preflight() const { return {insideWorkTree, stashCommits}; }
     QList<QStringList> batch() const { return {branches, status, recentCommits, remotes, tags, toplevel, graph}; }

@@ -16,6 +16,12 @@ namespace {
 
 // Key, Russian, Ukrainian, English.
 constexpr Entry kEntries[] = {
+    {u"abortCherryPick", u"Прервать cherry-pick", u"Перервати cherry-pick", u"Abort cherry-pick"},
+    {u"abortCherryPickWarning",
+        u"Git восстановит состояние до cherry-pick. Правки, сделанные при разрешении конфликтов, сохраните отдельно.",
+        u"Git відновить стан до cherry-pick. Зміни, зроблені під час розв’язання конфліктів, збережіть окремо.",
+        u"Git will restore the state before the cherry-pick. Save any edits made while resolving conflicts "
+        u"separately."},
     {u"abortMerge", u"Прервать слияние", u"Перервати злиття", u"Abort merge"},
     {u"abortRevert", u"Прервать revert", u"Перервати revert", u"Abort revert"},
     {u"abortRevertWarning",
@@ -32,6 +38,8 @@ constexpr Entry kEntries[] = {
     {u"activeWindowActions", u"Действия с активным окном", u"Дії з активним вікном", u"Active window actions"},
     {u"addRepositoryReadme", u"Добавить README.md", u"Додати README.md", u"Add README.md"},
     {u"alreadyStaged", u"Уже в индексе", u"Вже в індексі", u"Already staged"},
+    {u"alsoRenameOnTheRemote", u"Переименовать и на удалённом репозитории (%1)",
+        u"Перейменувати й у віддаленому репозиторії (%1)", u"Rename on the remote too (%1)"},
     {u"amendAnyway", u"Всё равно исправить", u"Все одно виправити", u"Amend anyway"},
     {u"amendCommit", u"Исправить коммит", u"Виправити коміт", u"Amend commit"},
     {u"amendIsNotPossibleDuringAMergeOrRevert",
@@ -68,6 +76,7 @@ constexpr Entry kEntries[] = {
         u"Історія гілок з’явиться після першого коміту", u"Branch history will appear after the first commit"},
     {u"branchName", u"Имя ветки", u"Назва гілки", u"Branch name"},
     {u"branchPoint", u"Точка ветвления", u"Точка розгалуження", u"Branch point"},
+    {u"branchRenamed", u"Ветка переименована", u"Гілку перейменовано", u"Branch renamed"},
     {u"branchSwitched", u"Ветка переключена", u"Гілку перемкнено", u"Branch switched"},
     {u"branchToMerge", u"Ветка для слияния", u"Гілка для злиття", u"Branch to merge"},
     {u"branchUpdated", u"Ветка обновлена", u"Гілку оновлено", u"Branch updated"},
@@ -91,6 +100,27 @@ constexpr Entry kEntries[] = {
     {u"changesStaged", u"Изменения добавлены в индекс", u"Зміни додано до індексу", u"Changes staged"},
     {u"checkSettings", u"Проверить настройки", u"Перевірити налаштування", u"Check settings"},
     {u"checkYourSSHConnection", u"Проверьте SSH-подключение", u"Перевірте SSH-з’єднання", u"Check your SSH connection"},
+    {u"checkoutCommit", u"Перейти к этому коммиту", u"Перейти до цього коміту", u"Check out this commit"},
+    {u"checkoutTag", u"Перейти к тегу", u"Перейти до тегу", u"Check out tag"},
+    {u"cherryPick", u"Перенести в текущую ветку (cherry-pick)", u"Перенести в поточну гілку (cherry-pick)",
+        u"Cherry-pick onto the current branch"},
+    {u"cherryPickAlreadyOnBranch", u"Этот коммит уже есть в текущей ветке.", u"Цей коміт уже є в поточній гілці.",
+        u"This commit is already on the current branch."},
+    {u"cherryPickCommitDone", u"Коммит перенесён в текущую ветку", u"Коміт перенесено в поточну гілку",
+        u"Commit cherry-picked onto the current branch"},
+    {u"cherryPickInProgress",
+        u"Cherry-pick не завершён. Разрешите конфликты, добавьте файлы в индекс, затем продолжите или прервите "
+        u"операцию.",
+        u"Cherry-pick не завершено. Розв’яжіть конфлікти, додайте файли до індексу, потім продовжте або перервіть "
+        u"операцію.",
+        u"Cherry-pick is unfinished. Resolve conflicts, stage the files, then continue or abort."},
+    {u"cherryPickNeedsBranch", u"Для cherry-pick переключитесь на локальную ветку.",
+        u"Для cherry-pick перемкніться на локальну гілку.", u"Switch to a local branch before cherry-picking."},
+    {u"cherryPickOff", u"Cherry-pick недоступен, пока есть незакоммиченные изменения или не завершена другая операция.",
+        u"Cherry-pick недоступний, доки є незакомічені зміни або не завершено іншу операцію.",
+        u"Cherry-pick is off while there are uncommitted changes or another operation is unfinished."},
+    {u"cherryPickShort", u"Cherry-pick", u"Cherry-pick", u"Cherry-pick"},
+    {u"cherryPickTitle", u"Перенести коммит", u"Перенести коміт", u"Cherry-pick commit"},
     {u"chooseADestinationFolder", u"Выберите папку назначения", u"Виберіть теку призначення",
         u"Choose a destination folder"},
     {u"chooseAFolderToCloneTheProjectInto", u"Выберите папку, в которую клонировать проект",
@@ -288,6 +318,7 @@ constexpr Entry kEntries[] = {
         u"Не вдалося прочитати документи або зберегти згоду. Перевірте доступ до локальної теки налаштувань і "
         u"спробуйте ще раз.",
         u"Could not read the documents or save acceptance. Check access to the local settings folder and try again."},
+    {u"continueCherryPick", u"Продолжить cherry-pick", u"Продовжити cherry-pick", u"Continue cherry-pick"},
     {u"continueRevert", u"Продолжить revert", u"Продовжити revert", u"Continue revert"},
     {u"continueWithoutChanges", u"Продолжить без изменений", u"Продовжити без змін", u"Continue without changes"},
     {u"copy", u"Копировать", u"Копіювати", u"Copy"},
@@ -337,6 +368,7 @@ constexpr Entry kEntries[] = {
     {u"createAVersionTagFirst", u"Сначала создайте тег версии.", u"Спочатку створіть тег версії.",
         u"Create a version tag first."},
     {u"createBranch", u"Создать ветку", u"Створити гілку", u"Create branch"},
+    {u"createBranchHere", u"Создать ветку здесь", u"Створити гілку тут", u"Create branch here"},
     {u"createCommit", u"Создать коммит", u"Створити коміт", u"Create commit"},
     {u"createInitialCommit", u"Создать начальный коммит", u"Створити початковий коміт", u"Create an initial commit"},
     {u"createRepository", u"Создать репозиторий", u"Створити репозиторій", u"Create repository"},
@@ -356,8 +388,33 @@ constexpr Entry kEntries[] = {
     {u"deleteBranch2", u"Удалить ветку ", u"Видалити гілку ", u"Delete branch "},
     {u"deleteConflictFileQuestion", u"Удалить файл и отметить конфликт разрешённым?",
         u"Видалити файл і позначити конфлікт розв’язаним?", u"Delete the file and mark the conflict resolved?"},
+    {u"deleteOnTheRemote", u"Удалить на удалённом репозитории…", u"Видалити у віддаленому репозиторії…",
+        u"Delete on the remote…"},
+    {u"deleteRemoteBranchTitle", u"Удалить ветку на удалённом репозитории?",
+        u"Видалити гілку у віддаленому репозиторії?", u"Delete the remote branch?"},
+    {u"deleteRemoteBranchWarning",
+        u"Ветка исчезнет с удалённого репозитория для всех, кто с ним работает. Локальная ветка останется.",
+        u"Гілка зникне з віддаленого репозиторію для всіх, хто з ним працює. Локальна гілка залишиться.",
+        u"The branch disappears from the remote for everyone who uses it. The local branch stays."},
+    {u"deleteRemoteTagTitle", u"Удалить тег на удалённом репозитории?", u"Видалити тег у віддаленому репозиторії?",
+        u"Delete the tag on the remote?"},
+    {u"deleteRemoteTagWarning",
+        u"Тег исчезнет с удалённого репозитория для всех, кто с ним работает. Локальный тег останется.",
+        u"Тег зникне з віддаленого репозиторію для всіх, хто з ним працює. Локальний тег залишиться.",
+        u"The tag disappears from the remote for everyone who uses it. The local tag stays."},
+    {u"deleteTagFrom", u"Удалить тег с %1…", u"Видалити тег з %1…", u"Delete tag from %1…"},
+    {u"deleteTagMenu", u"Удалить тег…", u"Видалити тег…", u"Delete tag…"},
+    {u"deleteTagTitle", u"Удалить тег?", u"Видалити тег?", u"Delete tag?"},
+    {u"deleteTagWarning", u"Тег будет удалён только в этом репозитории. На удалённых репозиториях он останется.",
+        u"Тег буде видалено лише в цьому репозиторії. У віддалених репозиторіях він залишиться.",
+        u"The tag is deleted in this repository only. Remotes keep it."},
     {u"deleted", u"Удалена: ", u"Видалено: ", u"Deleted: "},
     {u"deletingBranch", u"Удаляю ветку…", u"Видаляю гілку…", u"Deleting branch…"},
+    {u"detachedHeadOffer",
+        u"Вы на коммите, а не на ветке. Новые коммиты здесь не попадут ни в одну ветку. Создать ветку здесь?",
+        u"Ви на коміті, а не на гілці. Нові коміти тут не потраплять до жодної гілки. Створити гілку тут?",
+        u"You are on a commit, not on a branch. New commits made here belong to no branch. Create a branch here?"},
+    {u"detachedHeadTitle", u"Вне ветки", u"Поза гілкою", u"Not on a branch"},
     {u"diffWindowHint", u"Выберите изменённый файл или коммит в истории или графе.",
         u"Виберіть змінений файл або коміт в історії чи графі.",
         u"Select a changed file or a commit in history or the graph."},
@@ -406,11 +463,19 @@ constexpr Entry kEntries[] = {
     {u"linesUnstaged", u"Строки убраны из индекса", u"Рядки прибрано з індексу", u"Lines unstaged"},
     {u"noChangedLinesAreSelected", u"Не выбрано ни одной изменённой строки.", u"Не вибрано жодного зміненого рядка.",
         u"No changed lines are selected."},
+    {u"notNow", u"Не сейчас", u"Не зараз", u"Not now"},
     {u"nothingOfThisFileIsStaged", u"Этого файла ещё нет в индексе: убирать нечего.",
         u"Цього файлу ще немає в індексі: прибирати нічого.", u"Nothing of this file is staged yet."},
     {u"onlyWholeFileActionsForThisFile", u"Для двоичного файла и подмодуля доступны только действия со всем файлом.",
         u"Для двійкового файлу й підмодуля доступні лише дії з усім файлом.",
         u"Binary files and submodules offer whole-file actions only."},
+    {u"remoteBranchDeleted", u"Ветка удалена на удалённом репозитории", u"Гілку видалено у віддаленому репозиторії",
+        u"Remote branch deleted"},
+    {u"remoteTagDeleted", u"Тег удалён на удалённом репозитории", u"Тег видалено у віддаленому репозиторії",
+        u"Tag deleted on the remote"},
+    {u"rename", u"Переименовать", u"Перейменувати", u"Rename"},
+    {u"renameBranchMenu", u"Переименовать…", u"Перейменувати…", u"Rename…"},
+    {u"renameBranchTitle", u"Переименовать ветку", u"Перейменувати гілку", u"Rename branch"},
     {u"showPassword", u"Показать", u"Показати", u"Show"},
     {u"signInAnswer", u"Ответ", u"Відповідь", u"Answer"},
     {u"signInButton", u"Войти", u"Увійти", u"Sign in"},
@@ -421,6 +486,10 @@ constexpr Entry kEntries[] = {
     {u"signInUserName", u"Имя пользователя", u"Ім’я користувача", u"User name"},
     {u"stageChosenLines", u"Добавить строки в индекс", u"Додати рядки до індексу", u"Stage lines"},
     {u"stagingLines", u"Добавляю строки в индекс…", u"Додаю рядки до індексу…", u"Staging lines…"},
+    {u"switchedToCommit", u"Переход выполнен: HEAD указывает на коммит, а не на ветку",
+        u"Перехід виконано: HEAD вказує на коміт, а не на гілку",
+        u"Checked out: HEAD points at a commit, not a branch"},
+    {u"tagDeleted", u"Тег удалён", u"Тег видалено", u"Tag deleted"},
     {u"thePatchCouldNotBeWritten", u"Не удалось записать патч во временный файл.",
         u"Не вдалося записати патч у тимчасовий файл.", u"The patch could not be written to a temporary file."},
     {u"trustHost", u"Доверять", u"Довіряти", u"Trust"},
@@ -1014,6 +1083,8 @@ constexpr Entry kEntries[] = {
     {u"unstagingChanges", u"Убираю изменения из индекса…", u"Прибираю зміни з індексу…", u"Unstaging changes…"},
     {u"untrackedBadge", u"новый", u"новий", u"new"},
     {u"updatesFetched", u"Обновления получены", u"Оновлення отримано", u"Updates fetched"},
+    {u"upstreamRenamed", u"Ветка переименована и на удалённом репозитории",
+        u"Гілку перейменовано й у віддаленому репозиторії", u"Branch renamed on the remote too"},
     {u"usageRules", u"Правила пользования", u"Правила користування", u"Usage rules"},
     {u"useThisVersion", u"Взять эту версию", u"Взяти цю версію", u"Use this version"},
     {u"userGuide", u"Руководство пользователя", u"Посібник користувача", u"User guide"},
@@ -1150,6 +1221,12 @@ constexpr std::u16string_view kGitTimeout = u"^Git-команда не заве�
 // start differently in Russian and read the same once translated.
 constexpr std::u16string_view kSearchTooOften = u"^Слишком частый поиск\\. Повторите через (\\d+) сек\\.$";
 constexpr std::u16string_view kSearchLimitedByService = u"^Сервис ограничил поиск\\. Повторите через (\\d+) сек\\.$";
+// The question before a cherry-pick names the commit and the branch.
+constexpr std::u16string_view kCherryPickQuestion
+    = u"^Изменения коммита (.+) — (.+) будут перенесены в ветку «(.+)» новым коммитом\\.$";
+constexpr std::u16string_view kCherryPickMergeQuestion
+    = u"^Изменения merge-коммита (.+) — (.+) относительно его первого родителя будут перенесены в ветку «(.+)» новым "
+      u"коммитом\\.$";
 constexpr std::u16string_view kBranchDeletion
     = u"^Локальная ветка «(.+)» будет удалена\\. Git не удалит её, если в ней есть неслитые коммиты\\.$";
 
@@ -1218,6 +1295,9 @@ constexpr Rule kUkrainianRules[] = {
         u"Щоб опублікувати відкат, можна замінити історію віддаленої гілки «\\1» станом локальної гілки. Коміти, яких "
         u"немає локально, буде видалено з remote. Операція використовує --force-with-lease і буде відхилена, якщо "
         u"remote змінився після останнього отримання даних. Продовжити?"},
+    {RuleKind::Pattern, kCherryPickQuestion, u"Зміни коміту \\1 — \\2 буде перенесено до гілки «\\3» новим комітом."},
+    {RuleKind::Pattern, kCherryPickMergeQuestion,
+        u"Зміни merge-коміту \\1 — \\2 відносно його першого батька буде перенесено до гілки «\\3» новим комітом."},
     {RuleKind::Pattern, kBranchDeletion,
         u"Локальну гілку «\\1» буде видалено. Git не видалить її, якщо в ній є незлиті коміти."},
     {RuleKind::Pattern, kGitTimeout, u"Git-команда не завершилася за \\1 сек."},
@@ -1275,6 +1355,11 @@ constexpr Rule kEnglishRules[] = {
     {RuleKind::Pattern, kResetConfirmation,
         u"Move branch “\\1” to commit \\2 — \\3?\n\nAll newer commits will disappear from this local branch history. "
         u"The remote branch will not change."},
+    {RuleKind::Pattern, kCherryPickQuestion,
+        u"The changes of commit \\1 — \\2 will be applied to branch “\\3” as a new commit."},
+    {RuleKind::Pattern, kCherryPickMergeQuestion,
+        u"The changes of merge commit \\1 — \\2 against its first parent will be applied to branch “\\3” as a new "
+        u"commit."},
     {RuleKind::Pattern, kBranchDeletion,
         u"Local branch “\\1” will be deleted. Git will refuse if it contains unmerged commits."},
     {RuleKind::Pattern, kForcePushOfferUnnamed,

@@ -196,11 +196,16 @@ public:
     QCoro::Task<bool> switchBranch(QString name);
     QCoro::Task<void> showBranchDialog();
     QCoro::Task<void> confirmDeleteBranch(QString name);
+    // Asks for a new name (and whether the upstream follows) and renames.
+    QCoro::Task<void> renameBranch(QString name);
+    // Deletes the upstream of local branch `name` on its remote, after a
+    // confirmation naming both.
+    QCoro::Task<void> confirmDeleteRemoteBranch(QString name);
     QCoro::Task<void> showMergeDialog();
     QCoro::Task<bool> continueMerge();
     QCoro::Task<void> confirmAbortMerge();
 
-    // --- history: reverts, resets and the branch graph (app_state_history.cpp)
+    // --- history: reverts, cherry-picks, resets and the branch graph (app_state_history.cpp)
     // The history window of the open repository; its revert and reset run
     // the two flows below, marked as started from it.
     void showHistoryDialog();
@@ -213,11 +218,23 @@ public:
         CommitActionOrigin origin = CommitActionOrigin::Window);
     QCoro::Task<bool> continueRevert();
     QCoro::Task<void> confirmAbortRevert();
+    // Applies `commit` to the current branch after a question naming both;
+    // a conflict leaves the cherry-pick to continue or abort.
+    QCoro::Task<void> confirmCherryPick(std::shared_ptr<const RepositorySnapshot> repository, GitCommit commit,
+        CommitActionOrigin origin = CommitActionOrigin::Window);
+    QCoro::Task<bool> continueCherryPick();
+    QCoro::Task<void> confirmAbortCherryPick();
     void showGraphDialog();
+    // Detaches HEAD at `commit` and offers a branch there.
+    QCoro::Task<void> checkoutCommit(GitCommit commit);
 
     // --- tags (app_state_tags.cpp) --------------------------------------------
     QCoro::Task<void> showCreateTagDialog();
     QCoro::Task<void> showPublishTagDialog();
+    QCoro::Task<void> confirmDeleteTag(QString name);
+    QCoro::Task<void> confirmDeleteRemoteTag(QString name, QString remote);
+    // Detaches HEAD at the tag's commit and offers a branch there.
+    QCoro::Task<void> checkoutTag(QString name);
 
     // --- remotes: push, pull, fetch (app_state_push.cpp) ----------------------
     QCoro::Task<void> push();
@@ -326,6 +343,21 @@ private:
     // Cancel; a cancelled command is reported as such, not as a failure.
     QCoro::Task<bool> runRemoteAction(
         QString progress, QCoro::Task<GitResult> (GitService::*command)(QString, RemoteWatch), QString success);
+    // The same for an operation made with the command's watch.
+    QCoro::Task<bool> runRemoteOperation(
+        QString progress, std::function<GitOperation(RemoteWatch)> operationFor, QString success);
+    // The remote and the branch of an upstream such as "origin/feature/x",
+    // by the remotes the open repository has.
+    std::optional<std::pair<QString, QString>> splitUpstream(const QString &upstream) const;
+    // The upstream of local branch `name` in the open repository.
+    std::optional<QString> upstreamOf(const QString &name) const;
+    // Detaches HEAD at `reference` and offers a branch there.
+    QCoro::Task<void> checkoutDetached(QString reference);
+    // The details of commit `hash`, or nothing with the failure in the status line.
+    QCoro::Task<std::optional<GitCommitDetails>> detailsOrStatus(QString path, QString hash);
+    // Asks whether to `action` (a key naming the question and its button),
+    // warning with `warning`, then runs `operation` as any command.
+    QCoro::Task<void> confirmThenRun(QString action, QString warning, GitOperation operation);
     // Discards `changes` behind the busy flag, keeping what goes first, and
     // says in the status line where it was kept.
     QCoro::Task<bool> discardChanges(QList<GitChange> changes);

@@ -1,4 +1,5 @@
-// Branches: switching, creating and deleting them, and merging one into the
+// Branches: switching, creating, renaming and deleting them (here and on the
+// remote), leaving them for a detached commit, and merging one into the
 // current branch.
 
 #include "ui/app/app_state.h"
@@ -37,6 +38,108 @@ QCoro::Task<void> AppState::showBranchDialog()
         co_return;
     const GitOperation operation = bindGit(m_git, &GitService::createBranch, branch);
     co_await runAction(QStringLiteral("creatingBranch"), operation, QStringLiteral("branchCreated"));
+}
+
+std::optional<QString> AppState::upstreamOf(const QString &name) const
+{
+    if (!m_repository)
+        return std::nullopt;
+    for (const GitBranch &branch : m_repository->branches)
+        if (!branch.isRemote && branch.name == name)
+            return branch.upstream;
+    return std::nullopt;
+}
+
+std::optional<std::pair<QString, QString>> AppState::splitUpstream(const QString &upstream) const
+{
+    if (!m_repository)
+        return std::nullopt;
+    // Remote names may hold "/" too: the longest one that fits wins.
+    QString remote;
+    for (const QString &name : m_repository->remoteNames)
+        if (upstream.startsWith(name + QLatin1Char('/')) && name.size() > remote.size())
+            remote = name;
+    if (remote.isEmpty())
+        return std::nullopt;
+    return std::pair(remote, upstream.mid(remote.size() + 1));
+}
+
+QCoro::Task<void> AppState::renameBranch(QString name)
+{
+    QPointer<AppState> self(this);
+    if (m_busy || !m_repository)
+        co_return;
+    const std::optional<QString> upstream = upstreamOf(name);
+    const std::optional<BranchRename> answer = co_await prompter().askToRenameBranch(name, upstream);
+    if (!self || !answer || answer->name.isEmpty() || answer->name == name)
+        co_return;
+    const BranchRename rename = *answer;
+    if (refuseOptionLikeName(rename.name))
+        co_return;
+    const GitOperation operation = bindGit(m_git, &GitService::renameBranch, name, rename.name);
+    const bool renamed
+        = co_await runAction(QStringLiteral("operationRunning"), operation, QStringLiteral("branchRenamed"));
+    if (!self || !renamed || !rename.moveUpstream || !upstream)
+        co_return;
+    const std::optional<std::pair<QString, QString>> remoteBranch = splitUpstream(*upstream);
+    if (!remoteBranch)
+        co_return;
+    const std::shared_ptr<GitService> git = m_git;
+    const QString newName = rename.name;
+    const auto [remote, oldName] = *remoteBranch;
+    std::function<GitOperation(RemoteWatch)> operationFor = [git, newName, remote, oldName](RemoteWatch watch) {
+        return bindGit(git, &GitService::moveUpstream, newName, remote, oldName, std::move(watch));
+    };
+    co_await runRemoteOperation(
+        QStringLiteral("pushingChanges"), std::move(operationFor), QStringLiteral("upstreamRenamed"));
+}
+
+QCoro::Task<void> AppState::confirmDeleteRemoteBranch(QString name)
+{
+    QPointer<AppState> self(this);
+    if (m_busy || !m_repository)
+        co_return;
+    const std::optional<QString> upstream = upstreamOf(name);
+    const std::optional<std::pair<QString, QString>> remoteBranch = upstream ? splitUpstream(*upstream) : std::nullopt;
+    if (!remoteBranch)
+        co_return;
+    FeatureQuestion question;
+    question.title = QStringLiteral("deleteRemoteBranchTitle");
+    question.detail = *upstream;
+    question.message = QStringLiteral("deleteRemoteBranchWarning");
+    question.confirm = QStringLiteral("delete");
+    const bool confirmed = co_await prompter().confirmFeatureAction(question);
+    if (!self || !confirmed)
+        co_return;
+    const std::shared_ptr<GitService> git = m_git;
+    const auto [remote, branch] = *remoteBranch;
+    std::function<GitOperation(RemoteWatch)> operationFor = [git, remote, branch](RemoteWatch watch) {
+        return bindGit(git, &GitService::deleteRemoteBranch, remote, branch, std::move(watch));
+    };
+    co_await runRemoteOperation(
+        QStringLiteral("pushingChanges"), std::move(operationFor), QStringLiteral("remoteBranchDeleted"));
+}
+
+QCoro::Task<void> AppState::checkoutDetached(QString reference)
+{
+    QPointer<AppState> self(this);
+    const GitOperation operation = bindGit(m_git, &GitService::checkoutDetached, reference);
+    const bool switched
+        = co_await runAction(QStringLiteral("switchingBranch"), operation, QStringLiteral("switchedToCommit"));
+    if (!self || !switched)
+        co_return;
+    // Commits made here would belong to no branch; say so while it is fresh.
+    ProceedQuestion question;
+    question.id = QStringLiteral("detached-head-dialog");
+    question.title = QStringLiteral("detachedHeadTitle");
+    question.message = QStringLiteral("detachedHeadOffer");
+    question.keep = QStringLiteral("notNow");
+    question.confirm = QStringLiteral("createBranchHere");
+    question.emphasis = ProceedQuestion::Emphasis::Filled;
+    const bool create = co_await prompter().askToProceed(question);
+    if (!self || !create)
+        co_return;
+    co_await showBranchDialog();
 }
 
 QCoro::Task<void> AppState::confirmDeleteBranch(QString name)

@@ -48,7 +48,7 @@ QCoro::Task<bool> AppState::commitDraft(CommitDraft draft)
     if (draft.amend) {
         // git refuses too, but only after the user has been asked about the
         // remote; say it plainly first.
-        if (m_repository->mergeInProgress || m_repository->revertInProgress) {
+        if (m_repository->operationInProgress()) {
             update([this] { setStatus(QStringLiteral("amendIsNotPossibleDuringAMergeOrRevert"), true); });
             co_return false;
         }
@@ -57,7 +57,7 @@ QCoro::Task<bool> AppState::commitDraft(CommitDraft draft)
             co_return false;
         }
     } else {
-        if (m_repository->revertInProgress)
+        if (m_repository->revertInProgress || m_repository->cherryPickInProgress)
             co_return false;
         const bool anyStaged = std::any_of(m_repository->changes.cbegin(), m_repository->changes.cend(),
             [](const GitChange &c) { return c.staged(); });
@@ -137,7 +137,7 @@ QCoro::Task<void> AppState::setCommitAmend(bool on)
     }
     if (!m_repository)
         co_return;
-    if (m_repository->mergeInProgress || m_repository->revertInProgress) {
+    if (m_repository->operationInProgress()) {
         update([this] { setStatus(QStringLiteral("amendIsNotPossibleDuringAMergeOrRevert"), true); });
         co_return;
     }

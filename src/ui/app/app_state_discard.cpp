@@ -62,7 +62,7 @@ QCoro::Task<bool> AppState::discardFile(GitChange change)
         });
         co_return false;
     }
-    if (m_repository->mergeInProgress || m_repository->revertInProgress) {
+    if (m_repository->operationInProgress()) {
         update([&] {
             setStatus(QStringLiteral("Изменения файла «%1» не отброшены: идёт слияние или откат. Завершите или "
                                      "прервите его.")
@@ -91,7 +91,7 @@ QCoro::Task<bool> AppState::discardAll()
         co_return false;
     const QList<GitChange> changes = m_repository->changes;
     if (std::any_of(changes.cbegin(), changes.cend(), [](const GitChange &c) { return c.conflicted(); })
-        || m_repository->mergeInProgress || m_repository->revertInProgress) {
+        || m_repository->operationInProgress()) {
         update([this] { setStatus(QStringLiteral("discardingIsNotPossibleDuringAMergeOrRevert"), true); });
         co_return false;
     }

@@ -48,7 +48,7 @@ QCoro::Task<bool> AppState::applyLines(linestaging::Selection selection)
         break;
     }
 
-    if (m_repository->mergeInProgress || m_repository->revertInProgress || selection.change.conflicted()) {
+    if (m_repository->operationInProgress() || selection.change.conflicted()) {
         update([this] { setStatus(QStringLiteral("discardingIsNotPossibleDuringAMergeOrRevert"), true); });
         co_return false;
     }

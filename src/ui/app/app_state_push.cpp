@@ -40,11 +40,20 @@ void AppState::cancelRemoteCommand()
 QCoro::Task<bool> AppState::runRemoteAction(
     QString progress, QCoro::Task<GitResult> (GitService::*command)(QString, RemoteWatch), QString success)
 {
+    const std::shared_ptr<GitService> git = m_git;
+    std::function<GitOperation(RemoteWatch)> operationFor
+        = [git, command](RemoteWatch watch) { return bindGit(git, command, std::move(watch)); };
+    co_return co_await runRemoteOperation(std::move(progress), std::move(operationFor), std::move(success));
+}
+
+QCoro::Task<bool> AppState::runRemoteOperation(
+    QString progress, std::function<GitOperation(RemoteWatch)> operationFor, QString success)
+{
     QPointer<AppState> self(this);
     // Dropped like runAction would drop it, before anything is shown.
     if (!m_repository || m_busy)
         co_return false;
-    const GitOperation operation = bindGit(m_git, command, beginRemoteCommand());
+    const GitOperation operation = operationFor(beginRemoteCommand());
     const bool succeeded = co_await runAction(std::move(progress), operation, std::move(success));
     if (!self)
         co_return false;

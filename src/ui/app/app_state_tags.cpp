@@ -1,5 +1,5 @@
-// Version tags: creating one on the current commit and publishing one to a
-// remote.
+// Version tags: creating one on the current commit, publishing one to a
+// remote, deleting one here or there, and checking one out.
 
 #include "ui/app/app_state.h"
 
@@ -56,6 +56,50 @@ QCoro::Task<void> AppState::showPublishTagDialog()
     const GitOperation operation = bindGit(m_git, &GitService::pushTag, remote, tag);
     co_await runAction(QStringLiteral("Отправляю тег ") + tag + QStringLiteral("…"), operation,
         QStringLiteral("Тег ") + tag + QStringLiteral(" отправлен в ") + remote);
+}
+
+QCoro::Task<void> AppState::confirmDeleteTag(QString name)
+{
+    QPointer<AppState> self(this);
+    if (m_busy || !m_repository)
+        co_return;
+    FeatureQuestion question;
+    question.title = QStringLiteral("deleteTagTitle");
+    question.detail = name;
+    question.message = QStringLiteral("deleteTagWarning");
+    question.confirm = QStringLiteral("delete");
+    const bool confirmed = co_await prompter().confirmFeatureAction(question);
+    if (!self || !confirmed || refuseOptionLikeName(name))
+        co_return;
+    const GitOperation operation = bindGit(m_git, &GitService::deleteTag, name);
+    co_await runAction(QStringLiteral("operationRunning"), operation, QStringLiteral("tagDeleted"));
+}
+
+QCoro::Task<void> AppState::confirmDeleteRemoteTag(QString name, QString remote)
+{
+    QPointer<AppState> self(this);
+    if (m_busy || !m_repository)
+        co_return;
+    FeatureQuestion question;
+    question.title = QStringLiteral("deleteRemoteTagTitle");
+    question.detail = remote + QStringLiteral(" · ") + name;
+    question.message = QStringLiteral("deleteRemoteTagWarning");
+    question.confirm = QStringLiteral("delete");
+    const bool confirmed = co_await prompter().confirmFeatureAction(question);
+    if (!self || !confirmed || refuseOptionLikeName(name) || refuseOptionLikeName(remote))
+        co_return;
+    const std::shared_ptr<GitService> git = m_git;
+    std::function<GitOperation(RemoteWatch)> operationFor = [git, remote, name](RemoteWatch watch) {
+        return bindGit(git, &GitService::deleteRemoteTag, remote, name, std::move(watch));
+    };
+    co_await runRemoteOperation(
+        QStringLiteral("pushingChanges"), std::move(operationFor), QStringLiteral("remoteTagDeleted"));
+}
+
+QCoro::Task<void> AppState::checkoutTag(QString name)
+{
+    // The full ref: a tag and a branch may share a name.
+    return checkoutDetached(QStringLiteral("refs/tags/") + name);
 }
 
 } // namespace corvane

@@ -36,6 +36,11 @@ QCoro::Task<std::optional<QString>> FlowPrompts::chooseBranchToMerge(QStringList
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<BranchRename>> FlowPrompts::askToRenameBranch(QString, std::optional<QString>)
+{
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<QString>> FlowPrompts::askForBranchName()
 {
     co_return std::nullopt;
@@ -59,6 +64,11 @@ QCoro::Task<std::optional<RevertChoice>> FlowPrompts::askToRevert(RevertQuestion
 }
 
 QCoro::Task<bool> FlowPrompts::askToResetBranch(ProceedQuestion, CommitActionOrigin)
+{
+    co_return false;
+}
+
+QCoro::Task<bool> FlowPrompts::askToCherryPick(ProceedQuestion, CommitActionOrigin)
 {
     co_return false;
 }
@@ -92,7 +102,7 @@ void FlowPrompts::showChangeDiff(GitChange change, GitFileDiff diff,
     showFileDiff(change.path, std::move(diff));
 }
 
-void FlowPrompts::showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>) { }
+void FlowPrompts::showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent>, GraphActions) { }
 
 void FlowPrompts::showStash(StashRequest) { }
 

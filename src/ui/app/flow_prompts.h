@@ -9,6 +9,7 @@
 #include "core/git/git_service.h"
 #include "core/git/records.h"
 #include "core/git/sign_in.h"
+#include "ui/common/context_menus.h"
 #include "ui/creation/creation_answers.h"
 #include "ui/dialogs/dialog_answers.h"
 #include "ui/settings/settings_values.h"
@@ -126,6 +127,9 @@ public:
         QStringList candidates, QString currentBranch, bool clean);
     // The trimmed name of a new branch.
     virtual QCoro::Task<std::optional<QString>> askForBranchName();
+    // The trimmed new name of branch `name`; with `upstream`, whether the
+    // remote branch is renamed too.
+    virtual QCoro::Task<std::optional<BranchRename>> askToRenameBranch(QString name, std::optional<QString> upstream);
     virtual QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch);
     virtual QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
         QStringList tags, QStringList remotes, QString preselectedRemote);
@@ -136,6 +140,8 @@ public:
     virtual QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question);
     // The two-button question before the branch is reset, asked over `origin`.
     virtual QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin);
+    // The two-button question before a cherry-pick, asked over `origin`.
+    virtual QCoro::Task<bool> askToCherryPick(ProceedQuestion question, CommitActionOrigin origin);
     // Closes the history window, if one is open.
     virtual void closeHistory();
     // --- cloning and creating repositories --------------------------------
@@ -165,9 +171,10 @@ public:
     // unstage or discard; by default shown like any file diff.
     virtual void showChangeDiff(GitChange change, GitFileDiff diff,
         std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines);
-    // Only the events of the repository's own path mark commits.
-    virtual void showGraph(
-        std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches);
+    // Only the events of the repository's own path mark commits. A commit's
+    // menu offers `actions` while the repository allows them.
+    virtual void showGraph(std::shared_ptr<const RepositorySnapshot> repository,
+        QList<DeletedBranchEvent> deletedBranches, GraphActions actions);
     virtual void showStash(StashRequest request);
     // The errors as they are now, newest first.
     virtual void showErrorLog(QList<RecentError> errors);

@@ -109,6 +109,14 @@ std::shared_ptr<const TilingOptions> tilingOptionsOf(AppState *s)
         if (state)
             state->confirmRollback(state->repository(), commit);
     };
+    tiling->graphActions.cherryPick = [state](const GitCommit &commit) {
+        if (state)
+            state->confirmCherryPick(state->repository(), commit);
+    };
+    tiling->graphActions.checkout = [state](const GitCommit &commit) {
+        if (state)
+            state->checkoutCommit(commit);
+    };
     tiling->deletedBranches = s->deletedBranchesOfOpenRepository();
     tiling->runOperation
         = [state](RepositoryOperation operation) { return runToolOperationOn(state, std::move(operation)); };
@@ -596,6 +604,8 @@ void MainWindow::rebuild()
     board.onNewBranch = run(&AppState::showBranchDialog);
     board.onAbortMerge = run(&AppState::confirmAbortMerge);
     board.onAbortRevert = run(&AppState::confirmAbortRevert);
+    board.onContinueCherryPick = run(&AppState::continueCherryPick);
+    board.onAbortCherryPick = run(&AppState::confirmAbortCherryPick);
     board.onCreateTag = run(&AppState::showCreateTagDialog);
     board.onPushTag = run(&AppState::showPublishTagDialog);
     board.onOpenHistory = run(&AppState::showHistoryDialog);
@@ -610,6 +620,26 @@ void MainWindow::rebuild()
     board.onDeleteBranch = [state](const QString &name) {
         if (state)
             state->confirmDeleteBranch(name);
+    };
+    board.onRenameBranch = [state](const QString &name) {
+        if (state)
+            state->renameBranch(name);
+    };
+    board.onDeleteRemoteBranch = [state](const QString &name) {
+        if (state)
+            state->confirmDeleteRemoteBranch(name);
+    };
+    board.onCheckoutTag = [state](const QString &name) {
+        if (state)
+            state->checkoutTag(name);
+    };
+    board.onDeleteTag = [state](const QString &name) {
+        if (state)
+            state->confirmDeleteTag(name);
+    };
+    board.onDeleteRemoteTag = [state](const QString &name, const QString &remote) {
+        if (state)
+            state->confirmDeleteRemoteTag(name, remote);
     };
     m_repositoryPage->setInputs(board);
     m_body->setCurrentWidget(m_repositoryPage);

@@ -123,6 +123,11 @@ QCoro::Task<std::optional<QString>> WindowPrompts::askForBranchName()
     return showNewBranchDialog(m_parent);
 }
 
+QCoro::Task<std::optional<BranchRename>> WindowPrompts::askToRenameBranch(QString name, std::optional<QString> upstream)
+{
+    return showRenameBranchDialog(m_parent, std::move(name), std::move(upstream));
+}
+
 QCoro::Task<std::optional<NewTag>> WindowPrompts::askForNewTag(QString currentBranch)
 {
     return corvane::askForNewTag(m_parent, std::move(currentBranch));
@@ -177,6 +182,15 @@ QCoro::Task<bool> WindowPrompts::askToResetBranch(ProceedQuestion question, Comm
         std::move(question.keep), std::move(question.confirm), "danger", std::move(question.id));
 }
 
+QCoro::Task<bool> WindowPrompts::askToCherryPick(ProceedQuestion question, CommitActionOrigin origin)
+{
+    const QPointer<QWidget> context = contextFor(origin);
+    if (!context)
+        return declined();
+    return corvane::askToProceed(context, std::move(question.title), std::move(question.message),
+        std::move(question.keep), std::move(question.confirm), "filled", std::move(question.id));
+}
+
 void WindowPrompts::closeHistory()
 {
     if (m_history)
@@ -220,11 +234,11 @@ void WindowPrompts::showChangeDiff(GitChange change, GitFileDiff diff,
         showChangeDiffDialog(m_parent, change, diff, std::move(applyLines));
 }
 
-void WindowPrompts::showGraph(
-    std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches)
+void WindowPrompts::showGraph(std::shared_ptr<const RepositorySnapshot> repository,
+    QList<DeletedBranchEvent> deletedBranches, GraphActions actions)
 {
     if (m_parent && repository)
-        showGraphDialog(m_parent, *repository, deletedBranches);
+        showGraphDialog(m_parent, *repository, deletedBranches, std::move(actions));
 }
 
 void WindowPrompts::showStash(StashRequest request)

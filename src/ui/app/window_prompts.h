@@ -23,12 +23,14 @@ public:
     QCoro::Task<std::optional<QString>> chooseBranchToMerge(
         QStringList candidates, QString currentBranch, bool clean) override;
     QCoro::Task<std::optional<QString>> askForBranchName() override;
+    QCoro::Task<std::optional<BranchRename>> askToRenameBranch(QString name, std::optional<QString> upstream) override;
     QCoro::Task<std::optional<NewTag>> askForNewTag(QString currentBranch) override;
     QCoro::Task<std::optional<TagToPublish>> chooseTagToPublish(
         QStringList tags, QStringList remotes, QString preselectedRemote) override;
     void showHistory(HistoryRequest request) override;
     QCoro::Task<std::optional<RevertChoice>> askToRevert(RevertQuestion question) override;
     QCoro::Task<bool> askToResetBranch(ProceedQuestion question, CommitActionOrigin origin) override;
+    QCoro::Task<bool> askToCherryPick(ProceedQuestion question, CommitActionOrigin origin) override;
     void closeHistory() override;
     QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override;
     QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override;
@@ -39,8 +41,8 @@ public:
     void showChangeDiff(GitChange change, GitFileDiff diff,
         std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines)
         override;
-    void showGraph(
-        std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches) override;
+    void showGraph(std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches,
+        GraphActions actions) override;
     void showStash(StashRequest request) override;
     void showErrorLog(QList<RecentError> errors) override;
     void showKeyboardHelp(std::optional<TilingShortcuts> workspaceShortcuts) override;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -300,11 +301,11 @@ void GitIdentityDialog::save()
 
 // ---- new branch ------------------------------------------------------------------
 
-NewBranchDialog::NewBranchDialog(QWidget *parent)
+NewBranchDialog::NewBranchDialog(QWidget *parent, std::optional<BranchToRename> renaming)
     : KeyboardDialog(parent)
 {
-    setObjectName(QStringLiteral("new-branch-dialog"));
-    setTitle(uiText(QStringLiteral("newBranch")));
+    setObjectName(renaming ? QStringLiteral("rename-branch-dialog") : QStringLiteral("new-branch-dialog"));
+    setTitle(uiText(renaming ? QStringLiteral("renameBranchTitle") : QStringLiteral("newBranch")));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -316,14 +317,30 @@ NewBranchDialog::NewBranchDialog(QWidget *parent)
     setTextRole(m_error, "error");
     m_error->hide();
     column->addWidget(m_error);
+    if (renaming) {
+        m_field->setText(renaming->name);
+        m_field->selectAll();
+        if (renaming->upstream) {
+            m_moveUpstream
+                = new QCheckBox(uiText(QStringLiteral("alsoRenameOnTheRemote")).arg(*renaming->upstream), content);
+            m_moveUpstream->setObjectName(QStringLiteral("rename-upstream"));
+            column->addSpacing(6);
+            column->addWidget(m_moveUpstream);
+        }
+    }
     content->setMinimumWidth(360);
     setContent(content);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
     addAction(uiText(QStringLiteral("cancel")), "text", [this] { reject(); });
     QPushButton *create = addAction(
-        uiText(QStringLiteral("create")), "filled", [this] { submit(); }, true);
-    create->setObjectName(QStringLiteral("create-branch"));
+        uiText(renaming ? QStringLiteral("rename") : QStringLiteral("create")), "filled", [this] { submit(); }, true);
+    create->setObjectName(renaming ? QStringLiteral("confirm-rename-branch") : QStringLiteral("create-branch"));
     m_field->setFocus();
+}
+
+bool NewBranchDialog::moveUpstream() const
+{
+    return m_moveUpstream && m_moveUpstream->isChecked();
 }
 
 void NewBranchDialog::submit()

@@ -3,8 +3,10 @@
 #include "ui/common/keyboard_dialog.h"
 
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -66,12 +68,23 @@ private:
     QPushButton *m_save;
 };
 
-// Asks for the name of a new branch; the result is the trimmed name.
+// What the branch name dialog renames, when it renames: the branch's name,
+// and its upstream ("origin/topic") when it has one.
+struct BranchToRename {
+    QString name;
+    std::optional<QString> upstream;
+};
+
+// Asks for the name of a new branch, or a branch's new name; the result is
+// the trimmed name.
 class NewBranchDialog : public KeyboardDialog {
     Q_OBJECT
 
 public:
-    explicit NewBranchDialog(QWidget *parent = nullptr);
+    explicit NewBranchDialog(QWidget *parent = nullptr, std::optional<BranchToRename> renaming = std::nullopt);
+    // Renaming: the upstream moves to the new name too. Off by default:
+    // other clones still know the old name.
+    bool moveUpstream() const;
 
     QLineEdit *field() const { return m_field; }
     const QString &branchName() const { return m_name; }
@@ -83,6 +96,7 @@ private:
 
     QLineEdit *m_field;
     QLabel *m_error;
+    QCheckBox *m_moveUpstream = nullptr;
     QString m_name;
     QString m_errorKey;
 };

@@ -16,6 +16,12 @@ struct NewTag {
     QString description; // the name when left blank
 };
 
+// A branch's new name, and whether its upstream on the remote follows it.
+struct BranchRename {
+    QString name;
+    bool moveUpstream = false;
+};
+
 struct TagToPublish {
     QString tag;
     QString remote;

@@ -89,4 +89,19 @@ QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent
     co_return std::optional<QString>(*name);
 }
 
+QCoro::Task<std::optional<BranchRename>> showRenameBranchDialog(
+    QPointer<QWidget> parent, QString name, std::optional<QString> upstream)
+{
+    if (!parent)
+        co_return std::nullopt;
+    auto *dialog = new NewBranchDialog(parent, BranchToRename {name, upstream});
+    // The dialog is deleted after it closes; keep the answer apart.
+    auto answer = std::make_shared<std::optional<BranchRename>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, answer] {
+        *answer = BranchRename {dialog->branchName(), dialog->moveUpstream()};
+    });
+    co_await showDialog(QPointer<QDialog>(dialog));
+    co_return std::optional<BranchRename>(*answer);
+}
+
 } // namespace corvane

@@ -65,5 +65,8 @@ QCoro::Task<std::optional<QString>> chosenPath(QPointer<QFileDialog> chooser);
 
 // Asks for a branch name; the trimmed name, or nothing when cancelled.
 QCoro::Task<std::optional<QString>> showNewBranchDialog(QPointer<QWidget> parent);
+// The new name of branch `name`; with `upstream`, whether it moves too.
+QCoro::Task<std::optional<BranchRename>> showRenameBranchDialog(
+    QPointer<QWidget> parent, QString name, std::optional<QString> upstream);
 
 } // namespace corvane

@@ -583,32 +583,7 @@ void CommitHistoryList::openMenu(int row)
     placeActions();
     if (m_menu)
         m_menu->deleteLater();
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("history-commit-menu"));
-    m_menu->setAttribute(Qt::WA_DeleteOnClose);
-    const GitCommit chosen = *commit;
-    const QColor error = Theme::current().color(Theme::current().scheme.error);
-    for (const CommitMenuEntry &entry : std::as_const(m_menuEntries)) {
-        if (entry.separatorBefore)
-            m_menu->addSeparator();
-        QAction *action = entry.warningIcon.isEmpty()
-            ? m_menu->addAction(entry.text)
-            : m_menu->addAction(materialIcon(entry.warningIcon, error), entry.text);
-        action->setObjectName(entry.objectName);
-        action->setEnabled(entry.enabled);
-        connect(action, &QAction::triggered, this, [run = entry.action, chosen] { invoke(run, chosen); });
-    }
-    // Why entries are off, once, next to them rather than a silent grey.
-    QStringList reasons;
-    for (const CommitMenuEntry &entry : std::as_const(m_menuEntries))
-        if (!entry.enabled && !entry.disabledReason.isEmpty() && !reasons.contains(entry.disabledReason))
-            reasons.append(entry.disabledReason);
-    for (const QString &reason : std::as_const(reasons)) {
-        m_menu->addSeparator();
-        QAction *note = m_menu->addAction(materialIcon(QStringLiteral("info")), reason);
-        note->setObjectName(QStringLiteral("history-menu-reason"));
-        note->setEnabled(false);
-    }
+    m_menu = commitMenu(m_menuEntries, *commit, QStringLiteral("history-commit-menu"), this);
     // popup(), not exec(): no event loop of its own while the list may change.
     QToolButton *anchor = m_actions->menuButton();
     const QPoint below = anchor->isVisible() ? anchor->mapToGlobal(QPoint(0, anchor->height()))

@@ -9,6 +9,7 @@
 // of them.
 
 #include "core/git/records.h"
+#include "ui/common/context_menus.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -30,8 +31,6 @@ namespace corvane {
 
 class CommitPages;
 class Spinner;
-
-using CommitAction = std::function<void(const GitCommit &commit)>;
 
 // The local calendar date of a commit (YYYY-MM-DD); empty without a date.
 QString commitDay(const GitCommit &commit);
@@ -66,19 +65,6 @@ struct CommitListOptions {
     // (the application's window under a dialog); the list's own window when
     // unset.
     QPointer<QWidget> referenceWindow;
-};
-
-// One entry of a commit's actions menu.
-struct CommitMenuEntry {
-    QString objectName;
-    QString text; // as shown
-    CommitAction action;
-    bool enabled = true;
-    // Said at the end of the menu while the entry is off.
-    QString disabledReason;
-    bool separatorBefore = false;
-    // An entry that throws work away: this icon, in the error colour.
-    QString warningIcon;
 };
 
 // The commits shown, followed by one footer row while it is wanted.

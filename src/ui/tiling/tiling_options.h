@@ -11,6 +11,7 @@
 #include "core/tiling/tiling_appearance.h"
 #include "core/tiling/tiling_layout.h"
 #include "core/tiling/tiling_shortcuts.h"
+#include "ui/common/context_menus.h"
 #include "ui/conflicts/conflict_drafts.h"
 #include "ui/dialogs/stash_dialog.h"
 #include "ui/tiling/scratchpads.h"
@@ -32,6 +33,8 @@ struct TilingOptions {
     // History window menu: the confirm-and-revert and confirm-and-reset flows.
     std::function<void(const GitCommit &)> onRevert;
     std::function<void(const GitCommit &)> onRollback;
+    // Graph window menu: cherry-pick and check out a commit.
+    GraphActions graphActions;
     // Panes load what they show themselves (diffs, history pages, patches).
     std::shared_ptr<GitService> git;
     // The root state's layout; every workspace operation changes it in place.

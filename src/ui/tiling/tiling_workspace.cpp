@@ -121,9 +121,11 @@ TilingWorkspace::TilingWorkspace(QWidget *parent)
         const RepositorySnapshot *repo = m_inputs.snapshot.get();
         if (!repo)
             return;
-        const bool revert = repo->revertInProgress;
-        const std::function<void()> action = revert ? (primary ? m_inputs.onContinueRevert : m_inputs.onAbortRevert)
-                                                    : (primary ? m_inputs.onCompleteMerge : m_inputs.onAbortMerge);
+        std::function<void()> action = primary ? m_inputs.onCompleteMerge : m_inputs.onAbortMerge;
+        if (repo->revertInProgress)
+            action = primary ? m_inputs.onContinueRevert : m_inputs.onAbortRevert;
+        else if (repo->cherryPickInProgress)
+            action = primary ? m_inputs.onContinueCherryPick : m_inputs.onAbortCherryPick;
         invoke(action);
     };
     connect(m_operationPrimary, &QPushButton::clicked, this, [runOperation] { runOperation(true); });
@@ -393,12 +395,17 @@ void TilingWorkspace::updateOperationRow()
     const RepositorySnapshot *repo = m_inputs.snapshot.get();
     const bool merge = repo && repo->mergeInProgress;
     const bool revert = repo && repo->revertInProgress;
-    m_operationRow->setVisible(merge || revert);
-    if (!merge && !revert)
+    const bool cherryPick = repo && repo->cherryPickInProgress && !revert;
+    m_operationRow->setVisible(merge || revert || cherryPick);
+    if (!merge && !revert && !cherryPick)
         return;
-    const QString notice = repo->hasConflicts() ? QStringLiteral("thereAreUnresolvedConflictsOpenTheDiffResolve")
-        : revert                                ? QStringLiteral("revertInProgress")
-                                                : QStringLiteral("mergeInProgress");
+    QString notice = QStringLiteral("mergeInProgress");
+    if (repo->hasConflicts())
+        notice = QStringLiteral("thereAreUnresolvedConflictsOpenTheDiffResolve");
+    else if (revert)
+        notice = QStringLiteral("revertInProgress");
+    else if (cherryPick)
+        notice = QStringLiteral("cherryPickInProgress");
     setTextIfChanged(m_operationNotice, uiText(notice));
     const bool idle = !m_inputs.busy;
     if (revert) {
@@ -406,6 +413,11 @@ void TilingWorkspace::updateOperationRow()
         setButtonLabel(m_operationSecondary, uiText(QStringLiteral("abortRevert")));
         setActionState(m_operationPrimary, bool(m_inputs.onContinueRevert), idle);
         setActionState(m_operationSecondary, bool(m_inputs.onAbortRevert), idle);
+    } else if (cherryPick) {
+        setButtonLabel(m_operationPrimary, uiText(QStringLiteral("continueCherryPick")));
+        setButtonLabel(m_operationSecondary, uiText(QStringLiteral("abortCherryPick")));
+        setActionState(m_operationPrimary, bool(m_inputs.onContinueCherryPick), idle);
+        setActionState(m_operationSecondary, bool(m_inputs.onAbortCherryPick), idle);
     } else {
         setButtonLabel(m_operationPrimary, uiText(QStringLiteral("completeMerge")));
         setButtonLabel(m_operationSecondary, uiText(QStringLiteral("abortMerge")));

@@ -230,6 +230,8 @@ public:
     {
         const TilingOptions *tiling = tilingOf(inputs);
         const QList<DeletedBranchEvent> deleted = tiling ? tiling->deletedBranches : QList<DeletedBranchEvent>();
+        const GraphActions actions = tiling ? tiling->graphActions : GraphActions();
+        m_view->setMenuEntries(graphMenuEntries(inputs.snapshot.get(), inputs.busy, actions));
         if (inputs.snapshot == m_shown && deleted == m_deleted)
             return;
         m_shown = inputs.snapshot;

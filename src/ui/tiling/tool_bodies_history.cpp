@@ -82,7 +82,7 @@ private:
     bool rewritingAllowed() const
     {
         const RepositorySnapshot *repo = m_inputs.snapshot.get();
-        return !m_inputs.busy && repo && repo->clean && !repo->mergeInProgress && !repo->revertInProgress;
+        return !m_inputs.busy && repo && repo->clean && !repo->operationInProgress();
     }
 
     void render()

@@ -129,6 +129,9 @@ Dashboard::Dashboard(QWidget *parent)
     m_revertBanner = new OperationBanner(QStringLiteral("revert-banner"), column);
     m_revertBanner->primary()->setObjectName(QStringLiteral("continue-revert"));
     m_revertBanner->secondary()->setObjectName(QStringLiteral("abort-revert"));
+    m_cherryPickBanner = new OperationBanner(QStringLiteral("cherry-pick-banner"), column);
+    m_cherryPickBanner->primary()->setObjectName(QStringLiteral("continue-cherry-pick"));
+    m_cherryPickBanner->secondary()->setObjectName(QStringLiteral("abort-cherry-pick"));
     m_mergeBanner = new OperationBanner(QStringLiteral("merge-banner"), column);
     m_mergeBanner->primary()->setObjectName(QStringLiteral("complete-merge"));
     m_mergeBanner->secondary()->setObjectName(QStringLiteral("abort-merge"));
@@ -152,6 +155,7 @@ Dashboard::Dashboard(QWidget *parent)
     QVBoxLayout *page = column->column();
     page->addWidget(m_header);
     page->addWidget(m_revertBanner);
+    page->addWidget(m_cherryPickBanner);
     page->addWidget(m_mergeBanner);
     page->addWidget(m_summary);
     page->addWidget(m_status);
@@ -167,6 +171,8 @@ Dashboard::Dashboard(QWidget *parent)
     connectAction(m_fetch, this, &m_inputs, &DashboardInputs::onFetch);
     connectAction(m_revertBanner->primary(), this, &m_inputs, &DashboardInputs::onContinueRevert);
     connectAction(m_revertBanner->secondary(), this, &m_inputs, &DashboardInputs::onAbortRevert);
+    connectAction(m_cherryPickBanner->primary(), this, &m_inputs, &DashboardInputs::onContinueCherryPick);
+    connectAction(m_cherryPickBanner->secondary(), this, &m_inputs, &DashboardInputs::onAbortCherryPick);
     connectAction(m_mergeBanner->primary(), this, &m_inputs, &DashboardInputs::onCompleteMerge);
     connectAction(m_mergeBanner->secondary(), this, &m_inputs, &DashboardInputs::onAbortMerge);
 }
@@ -223,7 +229,14 @@ void Dashboard::updateBanners()
     setActionState(m_revertBanner->primary(), bool(m_inputs.onContinueRevert), idle);
     setActionState(m_revertBanner->secondary(), bool(m_inputs.onAbortRevert), idle);
 
-    m_mergeBanner->setVisible(repo.mergeInProgress && !repo.revertInProgress);
+    m_cherryPickBanner->setVisible(repo.cherryPickInProgress && !repo.revertInProgress);
+    setTextIfChanged(m_cherryPickBanner->message(), uiText(QStringLiteral("cherryPickInProgress")));
+    setButtonLabel(m_cherryPickBanner->primary(), uiText(QStringLiteral("continueCherryPick")));
+    setButtonLabel(m_cherryPickBanner->secondary(), uiText(QStringLiteral("abortCherryPick")));
+    setActionState(m_cherryPickBanner->primary(), bool(m_inputs.onContinueCherryPick), idle);
+    setActionState(m_cherryPickBanner->secondary(), bool(m_inputs.onAbortCherryPick), idle);
+
+    m_mergeBanner->setVisible(repo.mergeInProgress && !repo.revertInProgress && !repo.cherryPickInProgress);
     setTextIfChanged(m_mergeBanner->message(),
         repo.hasConflicts() ? uiText(QStringLiteral("thereAreUnresolvedConflictsOpenTheDiffResolve"))
                             : uiText(QStringLiteral("mergeInProgress")));

@@ -63,6 +63,7 @@ private:
     QPushButton *m_fetch;
 
     OperationBanner *m_revertBanner;
+    OperationBanner *m_cherryPickBanner;
     OperationBanner *m_mergeBanner;
     SummaryRow *m_summary;
     StatusBanner *m_status;

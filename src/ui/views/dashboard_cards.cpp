@@ -3,6 +3,7 @@
 #include "core/git/commit_message.h"
 #include "core/git/git_result.h"
 #include "core/localization/localization.h"
+#include "ui/common/context_menus.h"
 #include "ui/common/flow_layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -560,7 +562,7 @@ void ChangesCard::setInputs(const DashboardInputs &inputs)
     }
 
     m_canCommit = bool(inputs.onCommit) && idle && !conflicts
-        && (inputs.commitAmend ? hasCommits : staged > 0 && !repo.revertInProgress);
+        && (inputs.commitAmend ? hasCommits : staged > 0 && !repo.revertInProgress && !repo.cherryPickInProgress);
     setButtonLabel(
         m_commit, uiText(inputs.commitAmend ? QStringLiteral("amendCommit") : QStringLiteral("createCommit")));
     m_commit->setEnabled(m_canCommit);
@@ -700,10 +702,44 @@ void BranchesCard::rebuildBranchChips(const QList<GitBranch> &local)
                 return;
             invoke(m_inputs.onDeleteBranch, name);
         });
+        onMenuRequest(chip.label, [this, name](QPoint at) { openBranchMenu(name, at); });
         m_chipFlow->addWidget(chip.box);
         m_chips.append(chip);
     }
     m_themeDark.reset(); // new chips need their colours
+}
+
+void BranchesCard::openBranchMenu(const QString &name, QPoint at)
+{
+    std::optional<GitBranch> branch;
+    for (const GitBranch &candidate : snapshot().branches)
+        if (!candidate.isRemote && candidate.name == name)
+            branch = candidate;
+    if (!branch)
+        return;
+    const bool idle = !m_inputs.busy;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("branch-menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [&](const QString &objectName, const QString &text, bool enabled, std::function<void()> run) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(objectName);
+        action->setEnabled(enabled && idle && bool(run));
+        connect(action, &QAction::triggered, this, [run] { invoke(run); });
+    };
+    const auto bound = [&](const std::function<void(const QString &)> &handler) -> std::function<void()> {
+        if (!handler)
+            return {};
+        return [handler, name] { handler(name); };
+    };
+    add(QStringLiteral("branch-rename"), uiText(QStringLiteral("renameBranchMenu")), true,
+        bound(m_inputs.onRenameBranch));
+    add(QStringLiteral("branch-delete"), uiText(QStringLiteral("deleteBranch2")).trimmed(), !branch->isCurrent,
+        bound(m_inputs.onDeleteBranch));
+    if (branch->upstream)
+        add(QStringLiteral("branch-delete-remote"), uiText(QStringLiteral("deleteOnTheRemote")), true,
+            bound(m_inputs.onDeleteRemoteBranch));
+    menu->popup(at);
 }
 
 void BranchesCard::rebuildRemoteChips(const QStringList &remotes)
@@ -854,10 +890,39 @@ void TagsCard::rebuildChips(const QList<GitTag> &shown)
         row->addWidget(icon);
         row->addWidget(name);
         row->addWidget(hash);
+        // A tag's actions are in its menu; the chip takes the keyboard for it.
+        box->setFocusPolicy(Qt::StrongFocus);
+        const QString tagName = tag.name;
+        onMenuRequest(box, [this, tagName](QPoint at) { openTagMenu(tagName, at); });
         m_chipFlow->addWidget(box);
         m_chips.append(box);
     }
     m_themeDark.reset();
+}
+
+void TagsCard::openTagMenu(const QString &name, QPoint at)
+{
+    const bool idle = !m_inputs.busy;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("tag-menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [&](const QString &objectName, const QString &text, std::function<void()> run) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(objectName);
+        action->setEnabled(idle && bool(run));
+        connect(action, &QAction::triggered, this, [run] { invoke(run); });
+    };
+    const std::function<void(const QString &)> checkout = m_inputs.onCheckoutTag;
+    const std::function<void(const QString &)> remove = m_inputs.onDeleteTag;
+    const std::function<void(const QString &, const QString &)> removeThere = m_inputs.onDeleteRemoteTag;
+    add(QStringLiteral("tag-checkout"), uiText(QStringLiteral("checkoutTag")),
+        checkout ? std::function<void()>([checkout, name] { checkout(name); }) : nullptr);
+    add(QStringLiteral("tag-delete"), uiText(QStringLiteral("deleteTagMenu")),
+        remove ? std::function<void()>([remove, name] { remove(name); }) : nullptr);
+    for (const QString &remote : snapshot().remoteNames)
+        add(QStringLiteral("tag-delete-remote-") + remote, uiText(QStringLiteral("deleteTagFrom")).arg(remote),
+            removeThere ? std::function<void()>([removeThere, name, remote] { removeThere(name, remote); }) : nullptr);
+    menu->popup(at);
 }
 
 void TagsCard::setInputs(const DashboardInputs &inputs)

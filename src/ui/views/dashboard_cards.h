@@ -232,6 +232,8 @@ private:
         QToolButton *remove = nullptr;
     };
     void rebuildBranchChips(const QList<GitBranch> &local);
+    // Rename, delete, delete on the remote: the menu of branch `name`.
+    void openBranchMenu(const QString &name, QPoint at);
     void rebuildRemoteChips(const QStringList &remotes);
     void styleChips();
 
@@ -262,6 +264,8 @@ public:
 
 private:
     void rebuildChips(const QList<GitTag> &shown);
+    // Check out, delete, delete from each remote: the menu of tag `name`.
+    void openTagMenu(const QString &name, QPoint at);
 
     CardActions *m_header;
     QPushButton *m_createTag;

@@ -73,7 +73,16 @@ struct DashboardInputs {
     std::function<void()> onStash;
     std::function<void()> onContinueRevert;
     std::function<void()> onAbortRevert;
+    std::function<void()> onContinueCherryPick;
+    std::function<void()> onAbortCherryPick;
     std::function<void(const QString &)> onDeleteBranch;
+    std::function<void(const QString &)> onRenameBranch;
+    // Deletes the upstream of the named local branch on its remote.
+    std::function<void(const QString &)> onDeleteRemoteBranch;
+    std::function<void(const QString &)> onCheckoutTag;
+    std::function<void(const QString &)> onDeleteTag;
+    // The tag's name, then the remote's.
+    std::function<void(const QString &, const QString &)> onDeleteRemoteTag;
     std::function<void()> onOpenGraph;
     std::function<void(const QString &)> onSwitchBranch;
     std::function<void()> onFetch;

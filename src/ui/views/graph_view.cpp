@@ -1,5 +1,6 @@
 #include "ui/views/graph_view.h"
 
+#include "ui/common/context_menus.h"
 #include "ui/common/icons.h"
 #include "ui/common/keyboard_dialog.h"
 #include "ui/common/theme.h"
@@ -7,11 +8,13 @@
 #include "ui/common/view_parts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -373,10 +376,12 @@ class GraphCanvas : public QWidget {
     Q_OBJECT
 
 public:
-    GraphCanvas(const GraphTimeline &timeline, const BranchGraphView::SelectHandler &onSelect, QWidget *parent)
+    GraphCanvas(const GraphTimeline &timeline, const BranchGraphView::SelectHandler &onSelect,
+        const QList<CommitMenuEntry> &menuEntries, QWidget *parent)
         : QWidget(parent)
         , m_timeline(timeline)
         , m_onSelect(onSelect)
+        , m_menuEntries(menuEntries)
     {
         setObjectName(QStringLiteral("graph-canvas"));
     }
@@ -387,8 +392,9 @@ public:
             [this](QHash<QString, double>::iterator entry) { return m_timeline.rowOf(entry.key()) < 0; });
         setFixedHeight(m_timeline.height());
         setCursor(m_onSelect ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        // Rows that can be picked are picked with the keyboard too.
-        setFocusPolicy(m_onSelect ? Qt::StrongFocus : Qt::NoFocus);
+        // Rows that can be picked, or that have a menu, are reached with the
+        // keyboard too.
+        setFocusPolicy(rowsReachable() ? Qt::StrongFocus : Qt::NoFocus);
         if (m_timeline.rowOf(m_currentHash) < 0)
             m_currentHash.clear();
         update();
@@ -424,7 +430,7 @@ protected:
     {
         QPainter painter(this);
         const GraphColors colors = GraphColors::fromTheme(Theme::current());
-        if (const int row = currentRow(); row >= 0 && m_onSelect) {
+        if (const int row = currentRow(); row >= 0 && rowsReachable()) {
             const Theme &theme = Theme::current();
             QColor shade = theme.color(theme.scheme.primary);
             shade.setAlphaF(hasFocus() ? 0.16f : 0.08f);
@@ -436,10 +442,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const int rows = m_timeline.rowCount();
-        const bool plain = (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
-        if (!m_onSelect || rows == 0 || !plain)
-            return QWidget::keyPressEvent(event);
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        const bool plain = modifiers == Qt::NoModifier;
         const int row = currentRow();
+        // The menu key and Shift+F10 open the menu of the keyboard's row.
+        const bool menuKey = (event->key() == Qt::Key_Menu && plain)
+            || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+        if (menuKey && !m_menuEntries.isEmpty() && rows > 0) {
+            openMenu(std::max(row, 0), QPoint());
+            event->accept();
+            return;
+        }
+        if (!rowsReachable() || rows == 0 || !plain)
+            return QWidget::keyPressEvent(event);
         switch (event->key()) {
         case Qt::Key_Down:
             setCurrentRow(std::min(row + 1, rows - 1));
@@ -455,7 +470,10 @@ protected:
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            pick(std::max(row, 0));
+            if (m_onSelect)
+                pick(std::max(row, 0));
+            else
+                openMenu(std::max(row, 0), QPoint());
             break;
         default:
             return QWidget::keyPressEvent(event);
@@ -527,7 +545,33 @@ protected:
         pick(row);
     }
 
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+        const int row = byMouse ? event->pos().y() / kRowHeight : std::max(currentRow(), 0);
+        if (m_menuEntries.isEmpty() || row < 0 || row >= m_timeline.rowCount())
+            return QWidget::contextMenuEvent(event);
+        openMenu(row, byMouse ? event->globalPos() : QPoint());
+        event->accept();
+    }
+
 private:
+    bool rowsReachable() const { return m_onSelect || !m_menuEntries.isEmpty(); }
+
+    // The commit menu of `row` at `globalPos`, or below the row when that is null.
+    void openMenu(int row, QPoint globalPos)
+    {
+        if (m_menuEntries.isEmpty())
+            return;
+        setCurrentRow(row);
+        const GitGraphRow &commit = m_timeline.rows().at(row);
+        QMenu *menu = commitMenu(m_menuEntries, GitCommit {commit.hash, commit.subject, commit.author, commit.date},
+            QStringLiteral("graph-commit-menu"), this);
+        const QPoint at
+            = globalPos.isNull() ? mapToGlobal(QPoint(m_timeline.columnWidth(), (row + 1) * kRowHeight)) : globalPos;
+        menu->popup(at);
+    }
+
     void setCurrentRow(int row)
     {
         m_currentHash = m_timeline.rows().at(row).hash;
@@ -571,6 +615,7 @@ private:
 
     const GraphTimeline &m_timeline;
     const BranchGraphView::SelectHandler &m_onSelect;
+    const QList<CommitMenuEntry> &m_menuEntries;
     const DetailFonts m_fonts;
     // By commit hash, so a refresh keeps where each row was scrolled.
     QHash<QString, double> m_tagScroll;
@@ -595,7 +640,7 @@ BranchGraphView::BranchGraphView(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    auto *canvas = new GraphCanvas(m_timeline, m_onSelect, m_scroll);
+    auto *canvas = new GraphCanvas(m_timeline, m_onSelect, m_menuEntries, m_scroll);
     canvas->setAutoFillBackground(false);
     m_scroll->setWidget(canvas);
     layout->addWidget(m_scroll);
@@ -652,8 +697,37 @@ void BranchGraphView::setOnSelect(SelectHandler onSelect)
     static_cast<GraphCanvas *>(m_scroll->widget())->refresh();
 }
 
-QPointer<KeyboardDialog> showGraphDialog(
-    QWidget *parent, const RepositorySnapshot &repository, const QList<DeletedBranchEvent> &deletedBranches)
+void BranchGraphView::setMenuEntries(QList<CommitMenuEntry> entries)
+{
+    m_menuEntries = std::move(entries);
+    static_cast<GraphCanvas *>(m_scroll->widget())->refresh();
+}
+
+QList<CommitMenuEntry> graphMenuEntries(const RepositorySnapshot *repository, bool busy, GraphActions actions)
+{
+    QList<CommitMenuEntry> entries;
+    if (actions.cherryPick) {
+        CommitMenuEntry cherryPick;
+        cherryPick.objectName = QStringLiteral("graph-cherry-pick");
+        cherryPick.text = uiText(QStringLiteral("cherryPick"));
+        cherryPick.action = std::move(actions.cherryPick);
+        cherryPick.enabled = !busy && repository && repository->clean && !repository->operationInProgress();
+        cherryPick.disabledReason = uiText(QStringLiteral("cherryPickOff"));
+        entries.append(cherryPick);
+    }
+    if (actions.checkout) {
+        CommitMenuEntry checkout;
+        checkout.objectName = QStringLiteral("graph-checkout");
+        checkout.text = uiText(QStringLiteral("checkoutCommit"));
+        checkout.action = std::move(actions.checkout);
+        checkout.enabled = !busy && repository;
+        entries.append(checkout);
+    }
+    return entries;
+}
+
+QPointer<KeyboardDialog> showGraphDialog(QWidget *parent, const RepositorySnapshot &repository,
+    const QList<DeletedBranchEvent> &deletedBranches, GraphActions actions)
 {
     auto *dialog = new KeyboardDialog(parent);
     dialog->setObjectName(QStringLiteral("graph-dialog"));
@@ -678,10 +752,23 @@ QPointer<KeyboardDialog> showGraphDialog(
     auto *view = new BranchGraphView(content);
     view->setObjectName(QStringLiteral("branch-graph"));
     view->setGraph(repository.graph, deletedBranchesOf(deletedBranches, repository.path));
+    QPointer<KeyboardDialog> handle(dialog);
+    // The graph stands for the repository as it was: once a commit's action
+    // is chosen, the dialog gives way to it.
+    const auto closingFirst = [handle](CommitAction action) -> CommitAction {
+        if (!action)
+            return {};
+        return [handle, action](const GitCommit &commit) {
+            if (handle)
+                handle->accept();
+            action(commit);
+        };
+    };
+    GraphActions closing {closingFirst(std::move(actions.cherryPick)), closingFirst(std::move(actions.checkout))};
+    view->setMenuEntries(graphMenuEntries(&repository, false, std::move(closing)));
     column->addWidget(view, 1);
     dialog->setContent(content);
 
-    QPointer<KeyboardDialog> handle(dialog);
     showDialog(QPointer<QDialog>(dialog));
     return handle;
 }

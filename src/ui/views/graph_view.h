@@ -9,6 +9,7 @@
 #include "core/app/settings_file.h"
 #include "core/git/records.h"
 #include "core/graph/graph_layout.h"
+#include "ui/common/context_menus.h"
 
 #include <QColor>
 #include <QFrame>
@@ -135,6 +136,9 @@ public:
     void setGraph(const QList<GitGraphRow> &rows, const QList<DeletedBranchEvent> &deletedBranches);
     // Without a handler rows are not clickable.
     void setOnSelect(SelectHandler onSelect);
+    // The actions of a commit's menu (right click, the menu key, or Enter
+    // where rows are not picked); none: no menu.
+    void setMenuEntries(QList<CommitMenuEntry> entries);
 
     const GraphTimeline &timeline() const { return m_timeline; }
     // The painted timeline inside the scroll area (its height is the graph's).
@@ -150,6 +154,7 @@ public:
 private:
     GraphTimeline m_timeline;
     SelectHandler m_onSelect;
+    QList<CommitMenuEntry> m_menuEntries;
     QScrollArea *m_scroll;
     QLabel *m_empty;
 };
@@ -157,7 +162,12 @@ private:
 // The classic mode's "Branch graph" dialog over `parent`, not modal to the
 // event loop. Only the events of `repository.path` mark commits. Rows are
 // not clickable there.
-QPointer<KeyboardDialog> showGraphDialog(
-    QWidget *parent, const RepositorySnapshot &repository, const QList<DeletedBranchEvent> &deletedBranches);
+QPointer<KeyboardDialog> showGraphDialog(QWidget *parent, const RepositorySnapshot &repository,
+    const QList<DeletedBranchEvent> &deletedBranches, GraphActions actions = {});
+
+// The commit menu entries of a branch graph: "Cherry-pick onto the current
+// branch", on while `repository` is clean and no other operation waits, and
+// "Check out this commit", on while nothing runs.
+QList<CommitMenuEntry> graphMenuEntries(const RepositorySnapshot *repository, bool busy, GraphActions actions);
 
 } // namespace corvane

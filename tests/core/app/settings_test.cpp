@@ -1,6 +1,7 @@
 #include "core/app/recent_repositories.h"
 #include "core/app/settings_file.h"
 #include "support/await.h"
+#include "support/file_bytes.h"
 #include "support/scoped_env.h"
 
 #include <QDir>
@@ -17,12 +18,6 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -367,7 +362,7 @@ protected:
     }
     std::optional<int> storedNumber() const
     {
-        const auto settings = decodeSettings(readAll(path));
+        const auto settings = decodeSettings(readFile(path));
         if (!settings || !settings->lastPath)
             return std::nullopt;
         return settings->lastPath->section(u'/', -1).toInt();
@@ -401,7 +396,7 @@ TEST_F(SettingsWriteTest, SavedStateIsTheOneAtTheTimeOfTheRequest)
 TEST_F(SettingsWriteTest, FailedWriteKeepsOldFileAndLaterWritesStillRun)
 {
     await(file.save(numbered(1)));
-    const QByteArray before = readAll(path);
+    const QByteArray before = readFile(path);
     {
         // Writes stop half-way, as on a full disk (a file size limit holds
         // for root too, where permission bits would not).
@@ -411,7 +406,7 @@ TEST_F(SettingsWriteTest, FailedWriteKeepsOldFileAndLaterWritesStillRun)
         await(std::move(failing));
         await(std::move(alsoFailing));
     }
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(filesInFolder(), QStringList {QStringLiteral("settings.json")}) << "the failed writes left files behind";
 
     await(file.save(numbered(4)));
@@ -501,13 +496,13 @@ TEST_F(SettingsWriteTest, FileNotReadInFullIsKeptAsABadCopyBeforeTheFirstSave)
         EXPECT_EQ(read.settings.has_value(), c.used);
         EXPECT_EQ(read.keptCopy, copy);
         await(reader.save(numbered(1)));
-        EXPECT_EQ(readAll(copy), c.content) << "replaced by each file kept";
+        EXPECT_EQ(readFile(copy), c.content) << "replaced by each file kept";
         EXPECT_EQ(storedNumber(), 1);
 
         // Kept once: later saves leave the copy alone.
         writeAll(copy, "older copy");
         await(reader.save(numbered(2)));
-        EXPECT_EQ(readAll(copy), "older copy");
+        EXPECT_EQ(readFile(copy), "older copy");
         EXPECT_EQ(storedNumber(), 2);
     }
 
@@ -531,11 +526,11 @@ TEST_F(SettingsWriteTest, WhileTheCopyCannotBeMadeTheDamagedFileIsNotReplaced)
     SettingsFile reader(folder);
     EXPECT_EQ(reader.read().keptCopy, copy);
     await(reader.save(numbered(1)));
-    EXPECT_EQ(readAll(path), damaged);
+    EXPECT_EQ(readFile(path), damaged);
 
     ASSERT_TRUE(QDir(copy).removeRecursively());
     await(reader.save(numbered(2)));
-    EXPECT_EQ(readAll(copy), damaged);
+    EXPECT_EQ(readFile(copy), damaged);
     EXPECT_EQ(storedNumber(), 2);
 }
 

@@ -390,3 +390,87 @@ TEST(SshHost, TakesTheHostOfSshAddressesOnly)
     for (const Case &c : cases)
         EXPECT_EQ(branches::sshHost(c.url), c.host) << c.url;
 }
+
+TEST_F(Published, RenamingABranchCanTakeItsUpstreamAlong)
+{
+    repo.checkoutNew("topic").write("t.txt", "t\n").commit("topic work");
+    repo.git({"push", "-q", "-u", "origin", "topic"});
+
+    const GitResult renamed = await(service->renameBranch(repo.path(), "topic", "feature/topic"));
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.message().toStdString();
+    EXPECT_EQ(repo.git({"branch", "--show-current"}).trimmed(), "feature/topic");
+
+    const GitResult moved = await(service->moveUpstream(repo.path(), "feature/topic", "origin", "topic"));
+    ASSERT_EQ(moved.exitCode, 0) << moved.message().toStdString();
+    EXPECT_TRUE(hasRef(bare, "refs/heads/feature/topic"));
+    EXPECT_FALSE(hasRef(bare, "refs/heads/topic"));
+    EXPECT_EQ(repo.git({"rev-parse", "--abbrev-ref", "@{upstream}"}).trimmed(), "origin/feature/topic");
+}
+
+TEST_F(Published, BranchAndTagNamesThatGitWouldReadAsOptionsAreRefused)
+{
+    repo.tag("v1", "one");
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<GitResult>()> run;
+    };
+    const QString path = repo.path();
+    GitService *git = service.get();
+    const Case cases[] = {
+        {"rename from", [=] { return git->renameBranch(path, "--all", "x"); }},
+        {"rename to", [=] { return git->renameBranch(path, "main", "-d"); }},
+        {"invalid new name", [=] { return git->renameBranch(path, "main", "a..b"); }},
+        {"remote of a remote branch", [=] { return git->deleteRemoteBranch(path, "--mirror", "main"); }},
+        {"remote branch", [=] { return git->deleteRemoteBranch(path, "origin", "--all"); }},
+        {"detached checkout", [=] { return git->checkoutDetached(path, "--orphan"); }},
+        {"tag", [=] { return git->deleteTag(path, "-l"); }},
+        {"remote tag", [=] { return git->deleteRemoteTag(path, "--mirror", "v1"); }},
+    };
+    for (const Case &c : cases) {
+        const GitResult result = await(c.run());
+        EXPECT_NE(result.exitCode, 0) << c.name;
+    }
+    EXPECT_EQ(repo.git({"branch", "--show-current"}).trimmed(), "main");
+    EXPECT_TRUE(hasRef(bare, "refs/heads/main"));
+    EXPECT_TRUE(hasRef(repo, "refs/tags/v1"));
+}
+
+TEST_F(Published, RemoteBranchesAndTagsAreDeletedThereOnly)
+{
+    repo.checkoutNew("old").write("o.txt", "o\n").commit("old work");
+    repo.git({"push", "-q", "origin", "old"});
+    repo.tag("v1", "one");
+    repo.git({"push", "-q", "origin", "refs/tags/v1"});
+    repo.checkout("main");
+
+    EXPECT_EQ(await(service->deleteRemoteBranch(repo.path(), "origin", "old")).exitCode, 0);
+    EXPECT_FALSE(hasRef(bare, "refs/heads/old"));
+    EXPECT_TRUE(hasRef(repo, "refs/heads/old"));
+
+    EXPECT_EQ(await(service->deleteRemoteTag(repo.path(), "origin", "v1")).exitCode, 0);
+    EXPECT_FALSE(hasRef(bare, "refs/tags/v1"));
+    EXPECT_TRUE(hasRef(repo, "refs/tags/v1"));
+    EXPECT_EQ(await(service->deleteTag(repo.path(), "v1")).exitCode, 0);
+    EXPECT_FALSE(hasRef(repo, "refs/tags/v1"));
+}
+
+TEST(CheckoutDetached, ReachesTagsAndCommitsAndLeavesLocalWorkToGit)
+{
+    TempRepo repo;
+    repo.write("a.txt", "1\n").commit("one");
+    const QString one = repo.head();
+    repo.tag("v1", "first");
+    repo.write("a.txt", "2\n").commit("two");
+    auto service = makeService();
+
+    ASSERT_EQ(await(service->checkoutDetached(repo.path(), "refs/tags/v1")).exitCode, 0);
+    EXPECT_EQ(repo.head(), one);
+    EXPECT_NE(repo.tryGit({"symbolic-ref", "-q", "HEAD"}).exitCode, 0);
+
+    repo.checkout("main");
+    repo.write("a.txt", "edited\n");
+    const GitResult refused = await(service->checkoutDetached(repo.path(), one));
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(repo.read("a.txt"), "edited\n");
+    EXPECT_EQ(repo.git({"branch", "--show-current"}).trimmed(), "main");
+}

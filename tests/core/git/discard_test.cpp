@@ -1,5 +1,6 @@
 #include "core/git/git_service.h"
 #include "support/await.h"
+#include "support/file_bytes.h"
 #include "support/qt_printers.h"
 #include "support/scoped_env.h"
 #include "support/temp_repo.h"
@@ -14,12 +15,6 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A private home with a desktop trash in it (or, with `trash` false, a data
 // folder that cannot hold one), and a folder for the copies.
@@ -83,14 +78,14 @@ TEST(Discard, EveryKindOfChangeGoesBackToHeadAndWhatWentIsInTheTrash)
     EXPECT_TRUE(outcome.keptFolder.isEmpty()) << outcome.keptFolder.toStdString();
     ASSERT_EQ(outcome.trashItems, (QStringList {where.place.folderName, "-untracked.txt"}));
     const QString kept = where.trashed(where.place.folderName);
-    EXPECT_EQ(readAll(kept + "/edited.txt"), "edited\n");
-    EXPECT_EQ(readAll(kept + "/staged.txt"), "staged\n");
-    EXPECT_EQ(readAll(kept + "/both.txt"), "working part\n");
-    EXPECT_EQ(readAll(kept + "/both.staged.txt"), "staged part\n");
-    EXPECT_EQ(readAll(kept + "/new name.txt"), "renamed\n");
-    EXPECT_EQ(readAll(kept + "/added.txt"), "added\n");
-    EXPECT_EQ(readAll(where.trashed("-untracked.txt")), "only here\n");
-    EXPECT_TRUE(readAll(where.home.filePath("data/Trash/info/-untracked.txt.trashinfo"))
+    EXPECT_EQ(readFile(kept + "/edited.txt"), "edited\n");
+    EXPECT_EQ(readFile(kept + "/staged.txt"), "staged\n");
+    EXPECT_EQ(readFile(kept + "/both.txt"), "working part\n");
+    EXPECT_EQ(readFile(kept + "/both.staged.txt"), "staged part\n");
+    EXPECT_EQ(readFile(kept + "/new name.txt"), "renamed\n");
+    EXPECT_EQ(readFile(kept + "/added.txt"), "added\n");
+    EXPECT_EQ(readFile(where.trashed("-untracked.txt")), "only here\n");
+    EXPECT_TRUE(readFile(where.home.filePath("data/Trash/info/-untracked.txt.trashinfo"))
                     .contains(QFile::encodeName(repo.path()) + "/-untracked.txt"));
     EXPECT_FALSE(QDir(where.place.parentFolder).exists(where.place.folderName));
 }
@@ -110,8 +105,8 @@ TEST(Discard, WithoutATrashTheCopiesStayInTheDatedFolder)
     ASSERT_EQ(outcome.result.exitCode, 0) << outcome.result.message().toStdString();
     EXPECT_TRUE(outcome.trashItems.isEmpty());
     EXPECT_EQ(outcome.keptFolder, where.place.parentFolder + "/" + where.place.folderName + " (2)");
-    EXPECT_EQ(readAll(outcome.keptFolder + "/sub/a.txt"), "mine\n");
-    EXPECT_EQ(readAll(outcome.keptFolder + "/sub/new.txt"), "new\n");
+    EXPECT_EQ(readFile(outcome.keptFolder + "/sub/a.txt"), "mine\n");
+    EXPECT_EQ(readFile(outcome.keptFolder + "/sub/new.txt"), "new\n");
     EXPECT_EQ(repo.read("sub/a.txt"), "base\n");
     EXPECT_FALSE(repo.exists("sub/new.txt"));
 }
@@ -146,5 +141,5 @@ TEST(Discard, BeforeTheFirstCommitNewFilesGoAndAreKept)
         = await(service->discardChanges(repo.path(), changesOf(*service, repo.path()), where.place));
     ASSERT_EQ(outcome.result.exitCode, 0) << outcome.result.message().toStdString();
     EXPECT_FALSE(repo.exists("first.txt"));
-    EXPECT_EQ(readAll(where.trashed(where.place.folderName) + "/first.txt"), "first\n");
+    EXPECT_EQ(readFile(where.trashed(where.place.folderName) + "/first.txt"), "first\n");
 }

@@ -532,3 +532,77 @@ TEST(RollbackToCommit, MovesTheBranchBackKeepingTheTree)
     EXPECT_EQ(repo.read("a.txt"), "1");
     EXPECT_FALSE(repo.exists("b.txt"));
 }
+
+TEST(CherryPickCommit, CarriesCommitsAndRefusesWhatCannotBePicked)
+{
+    TempRepo repo;
+    writeMerge(repo);
+    repo.checkout("feature").write("g.txt", "g\n").commit("fix on feature");
+    const QString fix = repo.head();
+    repo.checkout("main");
+    const QString mergeCommit = repo.head();
+    auto service = makeService();
+
+    struct Refusal {
+        const char *name;
+        QString commit;
+        std::optional<int> mainline;
+        const char *key;
+    };
+    const Refusal refusals[] = {
+        // Already part of main: git would only stop with an empty pick.
+        {"own history", repo.rev(QStringLiteral("HEAD~1")), std::nullopt, "cherryPickAlreadyOnBranch"},
+        {"mainline for an ordinary commit", fix, 1, "invalidCommit"},
+    };
+    for (const Refusal &c : refusals) {
+        const GitResult result = await(service->cherryPickCommit(repo.path(), c.commit, c.mainline));
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_EQ(result.stdErr, text(c.key)) << c.name;
+        EXPECT_EQ(repo.head(), mergeCommit) << c.name;
+    }
+
+    repo.write("scratch.txt", "not committed\n");
+    const GitResult dirty = await(service->cherryPickCommit(repo.path(), fix, std::nullopt));
+    EXPECT_EQ(dirty.stdErr, text("cleanWorkingTreeRequired"));
+    repo.remove("scratch.txt");
+
+    const GitResult picked = await(service->cherryPickCommit(repo.path(), fix, std::nullopt));
+    ASSERT_EQ(picked.exitCode, 0) << picked.message().toStdString();
+    EXPECT_EQ(repo.read("g.txt"), "g\n");
+    EXPECT_EQ(repo.rev(QStringLiteral("HEAD~1")), mergeCommit);
+    EXPECT_EQ(repo.git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s")}).trimmed(),
+        QStringLiteral("fix on feature"));
+}
+
+TEST(CherryPickCommit, ConflictWaitsForContinueOrAbortWithoutAnEditor)
+{
+    auto service = makeService();
+    // An editor that fails would fail the cherry-pick if git started it.
+    auto environment = pinnedEnvironment();
+    for (const char *name : {"GIT_EDITOR", "VISUAL", "EDITOR"})
+        environment.insert(QString::fromLatin1(name), QStringLiteral("false"));
+    service->setEnvironment(environment);
+
+    TempRepo repo;
+    repo.write("f.txt", "base\n").commit("base");
+    repo.checkoutNew("feature").write("f.txt", "feature\n").commit("feature edit");
+    const QString edit = repo.head();
+    repo.checkout("main").write("f.txt", "main\n").commit("main edit");
+    const QString main = repo.head();
+
+    const auto inProgress = [&] { return await(service->load(repo.path())).cherryPickInProgress; };
+    EXPECT_NE(await(service->cherryPickCommit(repo.path(), edit, std::nullopt)).exitCode, 0);
+    EXPECT_TRUE(inProgress());
+    EXPECT_EQ(await(service->abortCherryPick(repo.path())).exitCode, 0);
+    EXPECT_FALSE(inProgress());
+    EXPECT_EQ(repo.read("f.txt"), "main\n");
+
+    EXPECT_NE(await(service->cherryPickCommit(repo.path(), edit, std::nullopt)).exitCode, 0);
+    repo.write("f.txt", "both\n").add("f.txt");
+    const GitResult done = await(service->continueCherryPick(repo.path()));
+    ASSERT_EQ(done.exitCode, 0) << done.message().toStdString();
+    EXPECT_FALSE(inProgress());
+    EXPECT_EQ(repo.rev(QStringLiteral("HEAD~1")), main);
+    EXPECT_EQ(repo.git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s")}).trimmed(),
+        QStringLiteral("feature edit"));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/file_bytes.h"
 #include "support/qt_printers.h"
 #include "support/repo_with_origin.h"
 #include "ui/views/changes_list.h"
@@ -45,12 +46,6 @@ inline QString labelText(UiDriver &ui, const QString &objectName)
 {
     auto *label = ui.find<QLabel>(objectName);
     return label ? label->text() : QString();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A key as the platform reports it: with the scan code of where it sits,

@@ -1,5 +1,7 @@
 #include "flow_fixture.h"
 
+#include "support/file_bytes.h"
+
 #include "core/localization/localization.h"
 
 #include <QDir>
@@ -9,12 +11,6 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A home of the test's own, with a desktop trash in its data folder.
 struct PrivateTrash {
@@ -63,7 +59,7 @@ TEST(DiscardFlow, AFileIsDiscardedOnlyAfterTheQuestionAndIsFoundInTheTrash)
     const QStringList items = QDir(trash.files()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(items.size(), 1);
     EXPECT_TRUE(items.first().contains(f.state->repository()->name)) << items.first().toStdString();
-    EXPECT_EQ(readAll(trash.files() + "/" + items.first() + "/a.txt"), "lost work\n");
+    EXPECT_EQ(readFile(trash.files() + "/" + items.first() + "/a.txt"), "lost work\n");
     EXPECT_FALSE(f.state->statusIsError());
     EXPECT_TRUE(f.state->statusMessage().endsWith(items.first())) << f.state->statusMessage().toStdString();
     EXPECT_NE(AppLanguage::localize(f.state->statusMessage(), Language::English), f.state->statusMessage());
@@ -82,7 +78,7 @@ TEST(DiscardFlow, DiscardAllNamesEveryFileAndKeepsThemAll)
     ASSERT_EQ(f.prompts.featureQuestions.size(), 1);
     EXPECT_EQ(f.prompts.featureQuestions.first().detail, QString("a.txt\nnew.txt"));
     EXPECT_TRUE(f.state->repository()->clean);
-    EXPECT_EQ(readAll(trash.files() + "/new.txt"), "new\n");
+    EXPECT_EQ(readFile(trash.files() + "/new.txt"), "new\n");
     EXPECT_TRUE(f.state->statusMessage().contains("new.txt")) << f.state->statusMessage().toStdString();
 }
 

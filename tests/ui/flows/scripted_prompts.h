@@ -35,6 +35,8 @@ public:
     std::deque<std::optional<TagToPublish>> tagsToPublish;
     std::deque<std::optional<RevertChoice>> reverts;
     std::deque<bool> resets; // askToResetBranch
+    std::deque<bool> cherryPicks; // askToCherryPick
+    std::deque<std::optional<BranchRename>> renames; // askToRenameBranch
     std::deque<std::optional<CloneRequest>> clones;
     std::deque<std::optional<QString>> projectsToClone;
     // Runs while the clone dialog is open.
@@ -80,8 +82,11 @@ public:
     std::optional<HistoryRequest> history;
     QList<RevertQuestion> revertQuestions;
     QList<std::pair<ProceedQuestion, CommitActionOrigin>> resetQuestions;
+    QList<std::pair<ProceedQuestion, CommitActionOrigin>> cherryPickQuestions;
+    QList<std::pair<QString, std::optional<QString>>> renameQuestions;
     int historyClosed = 0;
     QList<QList<DeletedBranchEvent>> graphs;
+    GraphActions graphActions; // of the last graph shown
     QList<QList<RecentError>> errorLogs;
     QList<std::optional<GitSshCheck>> startupGuides;
     QStringList cloneInitialUrls;
@@ -167,6 +172,18 @@ public:
         resetQuestions.append({question, origin});
         co_return nextAnswer(resets);
     }
+    QCoro::Task<std::optional<BranchRename>> askToRenameBranch(QString name, std::optional<QString> upstream) override
+    {
+        asked << QStringLiteral("askToRenameBranch");
+        renameQuestions.append({name, upstream});
+        co_return next(renames);
+    }
+    QCoro::Task<bool> askToCherryPick(ProceedQuestion question, CommitActionOrigin origin) override
+    {
+        asked << QStringLiteral("askToCherryPick");
+        cherryPickQuestions.append({question, origin});
+        co_return nextAnswer(cherryPicks);
+    }
     void closeHistory() override
     {
         asked << QStringLiteral("closeHistory");
@@ -234,10 +251,12 @@ public:
         asked << QStringLiteral("showFileDiff");
         diffs.append({path, diff});
     }
-    void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent> deletedBranches) override
+    void showGraph(std::shared_ptr<const RepositorySnapshot>, QList<DeletedBranchEvent> deletedBranches,
+        GraphActions actions) override
     {
         asked << QStringLiteral("showGraph");
         graphs.append(deletedBranches);
+        graphActions = std::move(actions);
     }
     void showStash(StashRequest request) override
     {
