@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont
   locales python3 procps xdg-utils dbus-daemon
+  openssh-client openssh-server
   appstream desktop-file-utils dpkg-dev file
   clang-format
 )

@@ -1,3 +1,4 @@
+#include "core/git/askpass_helper.h"
 #include "core/git/process_run.h"
 #include "ui/app/app_state.h"
 #include "ui/app/command_line.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -169,6 +171,11 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Started by git or ssh to ask the user something: answer and leave,
+    // before anything graphical exists.
+    if (const std::optional<int> helperExit = corvane::askpass::runHelperIfAsked(argc, argv))
+        return *helperExit;
+
     // Answer --help and --version before any platform plug-in is loaded, so
     // they work without a display.
     const CommandLine early = corvane::parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());

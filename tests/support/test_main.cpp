@@ -1,5 +1,7 @@
 // Test entry point: a QApplication when the widgets library is linked in
 // (the UI tests), a QCoreApplication otherwise; offscreen by default.
+#include "core/git/askpass_helper.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
@@ -7,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane::test {
@@ -26,6 +29,9 @@ void reportAwaitTimeout(const std::string &message)
 
 int main(int argc, char **argv)
 {
+    // The sign-in tests' git runs the test program itself as its askpass.
+    if (const std::optional<int> helperExit = corvane::askpass::runHelperIfAsked(argc, argv))
+        return *helperExit;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     auto app = corvane::test::makeApplication(argc, argv);

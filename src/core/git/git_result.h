@@ -26,6 +26,9 @@ struct GitResult {
     bool truncated = false;
     std::optional<QByteArray> stdoutBytes; // raw mode only
     bool cancelled = false; // the user stopped git; nothing else is reported then
+    // The user cancelled a sign-in question, and git failed for want of
+    // the answer: that, not git's failure, is what to report.
+    bool signInCancelled = false;
 
     bool ok() const { return exitCode == 0; }
 

@@ -200,9 +200,34 @@ QCoro::Task<GitResult> GitRunner::runRemote(QString workingDirectory, QStringLis
                 report(progress);
         };
     }
-    GitResult result = co_await run(std::move(workingDirectory), std::move(arguments), std::move(options));
+    const std::shared_ptr<PromptServer> prompts = signIn;
+    QString session;
+    QMap<QString, QString> extraEnvironment;
+    bool askSomeoneElse = true;
+    if (prompts && prompts->listening())
+        askSomeoneElse = co_await userHasOwnAskpass(workingDirectory);
+    if (!askSomeoneElse) {
+        session = prompts->openSession();
+        extraEnvironment = prompts->environmentFor(session);
+    }
+    const QString timeoutMessage = commandTimeoutMessage(commandTimeout);
+    GitResult result = co_await runWith(std::move(workingDirectory), std::move(arguments), std::move(extraEnvironment),
+        commandTimeout, timeoutMessage, std::move(options));
     result.stdErr = progress::withoutReports(result.stdErr);
+    // The session ends with the command: its secret opens nothing any more.
+    if (!session.isEmpty() && prompts->closeSession(session) && !result.ok() && !result.cancelled)
+        result.signInCancelled = true;
     co_return result;
+}
+
+QCoro::Task<bool> GitRunner::userHasOwnAskpass(QString workingDirectory)
+{
+    const QProcessEnvironment env = gitEnvironment();
+    if (!env.value(QStringLiteral("GIT_ASKPASS")).isEmpty() || !env.value(QStringLiteral("SSH_ASKPASS")).isEmpty())
+        co_return true;
+    const QStringList args {QStringLiteral("config"), QStringLiteral("--get"), QStringLiteral("core.askPass")};
+    const GitResult configured = co_await run(std::move(workingDirectory), args);
+    co_return configured.ok() && !configured.stdOut.trimmed().isEmpty();
 }
 
 QCoro::Task<GitResult> GitRunner::git(QString repositoryPath, QStringList arguments, RunOptions options)

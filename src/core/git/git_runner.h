@@ -2,6 +2,7 @@
 
 #include "core/git/git_result.h"
 #include "core/git/process_run.h"
+#include "core/git/sign_in.h"
 #include "core/git/transfer_progress.h"
 
 #include <QMap>
@@ -55,6 +56,9 @@ public:
     std::optional<QString> resolvedGitPath;
     // The last candidate, tried after every PATH entry.
     QString fallbackGitPath = QStringLiteral("/usr/bin/git");
+    // Where git's and ssh's questions during remote commands go; none: git
+    // asks nobody and fails at once (terminal prompts stay off).
+    std::shared_ptr<PromptServer> signIn;
 
     // `git --version` for the executable that will be used; exit code 0
     // means usable. Sets or clears resolvedGitPath.
@@ -79,6 +83,9 @@ public:
     // reports themselves (--progress after the subcommand). The time limit
     // counts from git's last output: a transfer that takes long but keeps
     // reporting is never cut off, one that hangs silently still is.
+    // Questions git or ssh ask go to `signIn`, unless the user has an
+    // askpass program of his own; when he cancelled one, the result says
+    // `signInCancelled`.
     QCoro::Task<GitResult> runRemote(QString workingDirectory, QStringList arguments, RemoteWatch watch);
 
     // PATH entries + "/git", then the fallback; duplicates dropped.
@@ -92,6 +99,8 @@ public:
 
 private:
     QCoro::Task<std::optional<QString>> resolvedGit(QString *failure);
+    // Whether git would ask an askpass program the user chose himself.
+    QCoro::Task<bool> userHasOwnAskpass(QString workingDirectory);
 };
 
 // Turns captured bytes into a GitResult: decoding, UTF-8 check, redaction.

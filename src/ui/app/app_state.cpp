@@ -39,6 +39,7 @@ AppState::AppState(QObject *parent)
 {
     applyLanguageFlags();
     registerIconFontLicense();
+    connectSignIn();
 }
 
 AppState::~AppState()

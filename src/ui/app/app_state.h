@@ -371,7 +371,13 @@ private:
     // where the status line is not on screen, announces it after the frame.
     void addRecentError(const QString &message);
 
+    // Questions git and ssh ask during remote commands come here and are
+    // put to the user through the prompts, one at a time.
+    void connectSignIn();
+    static QCoro::Task<std::optional<QString>> answerSignIn(QPointer<AppState> state, SignInQuestion question);
+
     std::shared_ptr<GitService> m_git;
+    std::shared_ptr<PromptServer> m_signIn;
     HostingSearchService *m_search = nullptr;
     SettingsFile m_settingsFile;
     StoredSettings m_settings;

@@ -77,6 +77,9 @@ QCoro::Task<void> AppState::showCloneDialog(QString initialUrl)
         if (cloned.cancelled) {
             // The clone removed what it had written; nothing to open.
             update([this] { setStatus(QStringLiteral("operationCancelled"), false); });
+        } else if (cloned.signInCancelled) {
+            // git removed what it had begun; the user chose not to sign in.
+            update([this] { setStatus(QStringLiteral("signInCancelled"), false); });
         } else if (!cloned.ok()) {
             const QString message = cloned.message();
             failure = message.isEmpty() ? QStringLiteral("gitCouldNotCloneTheRepository") : message;

@@ -238,6 +238,9 @@ QCoro::Task<bool> AppState::runAction(QString progress, GitOperation operation, 
             // The user's own choice is no error; git may have changed
             // something before it stopped, so the repository is read again.
             co_await reloadCurrentRepository(false, QStringLiteral("operationCancelled"));
+        } else if (result.signInCancelled) {
+            // So is declining to sign in, whatever git made of the missing answer.
+            co_await reloadCurrentRepository(false, QStringLiteral("signInCancelled"));
         } else {
             const QString failure = result.message();
             const QString message = failure.isEmpty() ? QStringLiteral("theCommandFailed") : failure;

@@ -115,6 +115,11 @@ QCoro::Task<std::optional<SettingsChoice>> FlowPrompts::askForSettings(SettingsR
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<QString>> FlowPrompts::askForSignIn(SignInQuestion)
+{
+    co_return std::nullopt;
+}
+
 void FlowPrompts::showNotice(QString) { }
 
 void FlowPrompts::announceTilingError(QString, std::function<void()>) { }

@@ -8,6 +8,7 @@
 #include "core/app/settings_file.h"
 #include "core/git/git_service.h"
 #include "core/git/records.h"
+#include "core/git/sign_in.h"
 #include "ui/common/context_menus.h"
 #include "ui/creation/creation_answers.h"
 #include "ui/dialogs/dialog_answers.h"
@@ -155,6 +156,12 @@ public:
     // The creation form, which runs `create` with the user's choices until it
     // succeeds or the user gives up; completes when the form closes.
     virtual QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create);
+
+    // --- remotes ------------------------------------------------------------
+    // A question git or ssh asks during a remote command (see
+    // core/git/sign_in.h); the answer, or nothing when the user cancelled or
+    // the question was withdrawn meanwhile.
+    virtual QCoro::Task<std::optional<QString>> askForSignIn(SignInQuestion question);
 
     // --- conflicts ----------------------------------------------------------
     // The resolver for one conflicted path; true when the user resolved and

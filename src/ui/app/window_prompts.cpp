@@ -9,6 +9,7 @@
 #include "ui/creation/repository_dialogs.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/flow_dialogs.h"
+#include "ui/dialogs/sign_in_dialog.h"
 #include "ui/dialogs/stash_dialog.h"
 #include "ui/history/blame_view.h"
 #include "ui/history/commit_details.h"
@@ -18,6 +19,7 @@
 #include "ui/tiling/error_toast.h"
 #include "ui/views/graph_view.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -140,6 +142,15 @@ QCoro::Task<std::optional<QString>> WindowPrompts::chooseBranchToMerge(
     QStringList candidates, QString currentBranch, bool clean)
 {
     return corvane::chooseBranchToMerge(m_parent, std::move(candidates), std::move(currentBranch), clean);
+}
+
+QCoro::Task<std::optional<QString>> WindowPrompts::askForSignIn(SignInQuestion question)
+{
+    // Over whatever window is in front, the history window included.
+    QPointer<QWidget> over = m_parent;
+    if (QWidget *active = QApplication::activeWindow(); active && m_parent && active->window() != m_parent->window())
+        over = active;
+    return askSignInQuestion(over, std::move(question));
 }
 
 QCoro::Task<std::optional<QString>> WindowPrompts::askForBranchName()

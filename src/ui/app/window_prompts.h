@@ -35,6 +35,7 @@ public:
     QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override;
     QCoro::Task<std::optional<QString>> askForProjectToClone(HostingSearchService *search) override;
     QCoro::Task<void> showRepositoryCreation(CreateRepositoryAction create) override;
+    QCoro::Task<std::optional<QString>> askForSignIn(SignInQuestion question) override;
     QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showChangeDiff(GitChange change, GitFileDiff diff,

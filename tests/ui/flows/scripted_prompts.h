@@ -41,6 +41,8 @@ public:
     std::deque<std::optional<QString>> projectsToClone;
     // Runs while the clone dialog is open.
     std::function<void()> whileCloneAsked;
+    // What the user answers git's sign-in questions (nothing: Cancel).
+    std::deque<std::optional<QString>> signIns;
     // What the user enters into the creation form, one try after another:
     // the form runs the create action for each until one succeeds, and
     // closes then (or, failing every try, when the user gives up).
@@ -88,6 +90,7 @@ public:
     QList<QList<RecentError>> errorLogs;
     QList<std::optional<GitSshCheck>> startupGuides;
     QStringList cloneInitialUrls;
+    QList<SignInQuestion> signInQuestions;
     QList<HostingSearchService *> searchServices;
     QStringList creationErrors; // what the creation form showed, untranslated
     QList<SettingsRequest> settingsRequests;
@@ -187,6 +190,12 @@ public:
         ++historyClosed;
         if (onCloseHistory)
             onCloseHistory();
+    }
+    QCoro::Task<std::optional<QString>> askForSignIn(SignInQuestion question) override
+    {
+        asked << QStringLiteral("askForSignIn");
+        signInQuestions.append(question);
+        co_return next(signIns);
     }
     QCoro::Task<std::optional<CloneRequest>> askForClone(QString initialUrl) override
     {
