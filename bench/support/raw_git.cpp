@@ -12,6 +12,12 @@
 
 namespace corvane::bench {
 
+std::shared_ptr<GitService> sharedService()
+{
+    static const std::shared_ptr<GitService> shared(&resolvedService(), [](GitService *) {});
+    return shared;
+}
+
 GitService &resolvedService()
 {
     static GitService instance;

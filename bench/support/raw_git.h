@@ -11,12 +11,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace corvane::bench {
 
 // One service for the whole program, with git already resolved so that no
 // measurement includes the one-time --version probe. Throws when git cannot
 // be run.
 GitService &resolvedService();
+// The same service as a shared pointer, as the root state hands it to
+// dialogs and views; it is never deleted.
+std::shared_ptr<GitService> sharedService();
 
 // Runs the commands at once and waits for all of them on a local event loop
 // (every pipe drained while the others run). Returns the bytes they printed,

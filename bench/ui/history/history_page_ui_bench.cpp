@@ -44,21 +44,11 @@ QString repository()
 
 std::shared_ptr<GitService> service()
 {
-    // The dialog's loader holds the service the way the root state shares it.
-    static const std::shared_ptr<GitService> shared(&bench::resolvedService(), [](GitService *) {});
-    return shared;
+    return bench::sharedService();
 }
 
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-void spinUntil(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+using bench::elapsedMs;
+using bench::spinUntil;
 
 qint64 rawPage(qint64 skip)
 {

@@ -70,7 +70,7 @@ void requireValid(const TilingShortcuts &shortcuts)
     for (const QString &name : names) {
         require(shortcuts.tools.contains(name));
         const keys::PhysicalKey letter = shortcuts.tools.value(name);
-        require(keys::letterIndex(letter).has_value());
+        require(keys::isToolKey(letter));
         if (shortcuts.toolOverrides.contains(name))
             continue;
         require(!letters.contains(keys::usage(letter)));

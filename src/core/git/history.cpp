@@ -252,9 +252,14 @@ std::optional<QStringList> searchPageArguments(qint64 limit, qint64 skip, const 
              << filter.text.toLower() + QStringLiteral("^{commit}");
         break;
     case HistoryFilter::Kind::Path:
+        if (filter.allBranches)
+            args << QStringLiteral("--branches") << QStringLiteral("--remotes") << QStringLiteral("--tags");
         args << QStringLiteral("--follow") << QStringLiteral("--") << filter.text;
-        break;
+        return args;
     }
+    // A hash names its commit wherever it is.
+    if (filter.allBranches && filter.kind != HistoryFilter::Kind::Hash)
+        args << QStringLiteral("--branches") << QStringLiteral("--remotes") << QStringLiteral("--tags");
     return args;
 }
 

@@ -16,6 +16,9 @@ struct HistoryFilter {
     QString text;
     // The message or author text is a regular expression, not plain text.
     bool pattern = false;
+    // Every branch (local and remote) and tag is searched, not only the
+    // commits of HEAD: the way to find a fix made elsewhere.
+    bool allBranches = false;
     bool operator==(const HistoryFilter &) const = default;
 };
 

@@ -16,6 +16,13 @@ bool isFullHash(QStringView text)
 
 // The unmerged pairs DD, AU, UD, UA, DU, AA and UU. Asked for every change
 // on every window update, so it compares characters rather than strings.
+std::optional<QString> GitChange::pathAtHead() const
+{
+    if (untracked() || status.startsWith(u'A'))
+        return std::nullopt;
+    return originalPath.value_or(path);
+}
+
 bool isConflictCode(QStringView status)
 {
     if (status.size() != 2)

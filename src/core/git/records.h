@@ -21,6 +21,10 @@ struct GitChange {
     bool conflicted() const;
     bool staged() const;
     bool untracked() const { return status == QLatin1String("??"); }
+    // Where HEAD has the file (its old name for a staged rename); none for a
+    // file that is only added or untracked, which has no lines to blame and
+    // no history yet.
+    std::optional<QString> pathAtHead() const;
     bool operator==(const GitChange &) const = default;
 };
 

@@ -80,6 +80,9 @@ constexpr Entry kEntries[] = {
         u"Показати файл таким, яким він був до коміту вибраного рядка",
         u"Show the file as it was before the chosen line's commit"},
     {u"blameTitle", u"Авторство строк", u"Авторство рядків", u"Blame"},
+    {u"blameWindowHint", u"Выберите файл среди изменений или в коммите, чтобы увидеть, кто написал его строки.",
+        u"Виберіть файл серед змін або в коміті, щоб побачити, хто написав його рядки.",
+        u"Choose a file among the changes or in a commit to see who wrote its lines."},
     {u"branch", u"Ветка «", u"Гілку «", u"Branch “"},
     {u"branchCreated", u"Ветка создана", u"Гілку створено", u"Branch created"},
     {u"branchDeletedEventAddedToTheGraph", u"Ветка удалена; событие добавлено в граф",
@@ -169,6 +172,7 @@ constexpr Entry kEntries[] = {
     {u"columnWidths", u"Ширина колонок", u"Ширина колонок", u"Column widths"},
     {u"comingSoon", u"Скоро", u"Незабаром", u"Coming soon"},
     // Titles of the workspace's commands and tools.
+    {u"commandBlame", u"Авторство строк", u"Авторство рядків", u"Blame"},
     {u"commandBranches", u"Управление ветками", u"Керування гілками", u"Branches"},
     {u"commandChanges", u"Изменения и индекс", u"Зміни та індекс", u"Changes and staging"},
     {u"commandCancel", u"Остановить операцию", u"Зупинити операцію", u"Stop operation"},
@@ -178,6 +182,7 @@ constexpr Entry kEntries[] = {
     {u"commandDiff", u"Diff", u"Diff", u"Diff"},
     {u"commandErrorLog", u"Журнал ошибок", u"Журнал помилок", u"Error log"},
     {u"commandFetch", u"Fetch", u"Fetch", u"Fetch"},
+    {u"commandFileHistory", u"История файла", u"Історія файлу", u"File history"},
     {u"commandGraph", u"Граф веток", u"Граф гілок", u"Branch graph"},
     {u"commandHistory", u"История коммитов", u"Історія комітів", u"Commit history"},
     {u"commandInit", u"Создать репозиторий", u"Створити репозиторій", u"Create repository"},
@@ -476,8 +481,14 @@ constexpr Entry kEntries[] = {
         u"Файл змінився відтоді, як його показано. Нічого не застосовано: перегляньте зміни ще раз.",
         u"The file changed since it was shown. Nothing was applied: look at the changes again."},
     {u"fileHistory", u"История файла", u"Історія файлу", u"File history"},
+    {u"fileHistoryWindowHint", u"Выберите файл среди изменений или в коммите, чтобы увидеть его историю.",
+        u"Виберіть файл серед змін або в коміті, щоб побачити його історію.",
+        u"Choose a file among the changes or in a commit to see its history."},
     {u"fileNotInThisCommit", u"В этом коммите нет такого файла.", u"У цьому коміті немає такого файлу.",
         u"This commit has no such file."},
+    {u"historySearchAllBranches", u"Во всех ветках", u"У всіх гілках", u"All branches"},
+    {u"historySearchAllBranchesHint", u"Искать и в коммитах других веток и тегов",
+        u"Шукати й у комітах інших гілок і тегів", u"Search the commits of other branches and tags too"},
     {u"historySearchByAuthor", u"Автор", u"Автор", u"Author"},
     {u"historySearchByHash", u"Хэш", u"Хеш", u"Hash"},
     {u"historySearchByPath", u"Путь", u"Шлях", u"Path"},
@@ -1089,11 +1100,12 @@ constexpr Entry kEntries[] = {
         u"Tiling mode (experimental)"},
     {u"tilingWorkspace", u"Рабочее пространство", u"Робочий простір", u"Workspace"},
     {u"toolKeyCaptureHint",
-        u"A–Z — с общим префиксом панели. Или нажмите сочетание, F1–F24, Print Screen или клавишу NumPad. Esc — "
+        u"A–Z, 0–9 — с общим префиксом панели. Или нажмите сочетание, F1–F24, Print Screen или клавишу NumPad. Esc — "
         u"отмена.",
-        u"A–Z — зі спільним префіксом панелі. Або натисніть сполучення, F1–F24, Print Screen чи клавішу NumPad. Esc — "
+        u"A–Z, 0–9 — зі спільним префіксом панелі. Або натисніть сполучення, F1–F24, Print Screen чи клавішу NumPad. "
+        u"Esc — "
         u"скасувати.",
-        u"A–Z uses the shared toolbar prefix. Or press a shortcut, F1–F24, Print Screen or NumPad. Esc cancels."},
+        u"A–Z, 0–9 use the shared toolbar prefix. Or press a shortcut, F1–F24, Print Screen or NumPad. Esc cancels."},
     {u"toolKeyTaken", u"Эта клавиша зарезервирована или уже занята. Выберите другую клавишу или сочетание.",
         u"Ця клавіша зарезервована або вже зайнята. Виберіть іншу клавішу чи сполучення.",
         u"This key is reserved or already used. Choose another key or shortcut."},
@@ -1160,6 +1172,7 @@ constexpr OlderWording kOlderWordings[] = {
 // Keys the code always names directly; their Russian texts are not indexed.
 constexpr std::u16string_view kKeysWithoutIndexEntry[] = {
     u"addRepositoryReadme",
+    u"commandBlame",
     u"commandBranches",
     u"commandCancel",
     u"commandChanges",
@@ -1169,6 +1182,7 @@ constexpr std::u16string_view kKeysWithoutIndexEntry[] = {
     u"commandDiff",
     u"commandErrorLog",
     u"commandFetch",
+    u"commandFileHistory",
     u"commandGraph",
     u"commandHistory",
     u"commandInit",

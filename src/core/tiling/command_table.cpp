@@ -22,7 +22,7 @@ Command commandOf(const CommandRow &row, CommandAction action)
     command.icon = QString::fromLatin1(row.icon);
     command.titleKey = QString::fromLatin1(row.titleKey);
     command.toolbarKey = QString::fromLatin1(row.toolbarKey ? row.toolbarKey : row.titleKey);
-    command.letter = keys::physical::letter(row.letter);
+    command.letter = keys::toolKey(row.letter).value_or(keys::PhysicalKey {});
     command.toolbar = row.toolbar;
     command.action = action;
     command.buttonWhileBusy = (row.flags & commandflags::WhileBusy) != 0;

@@ -50,7 +50,7 @@ struct CommandRow {
     const char *id;
     const char *icon; // Material icon name
     const char *titleKey;
-    char letter; // a to z
+    char letter; // a to z, or a digit once the letters are taken
     ToolbarPlace toolbar = {};
     unsigned flags = 0;
     // The toolbar button's own words, when they differ from the title.
@@ -100,6 +100,8 @@ template <typename Visit> void visitCommandRows(Visit &&visit)
     visit(CommandRow {"notes", "edit_note", "commandNotes", 'j'}, OpenTool);
     visit(CommandRow {"photo", "image", "commandPhoto", 'k'}, OpenTool);
     visit(CommandRow {"conflicts", "merge_type", "commandConflicts", 'z'}, OpenTool);
+    visit(CommandRow {"blame", "person_search", "commandBlame", '1'}, OpenTool);
+    visit(CommandRow {"fileHistory", "history_edu", "commandFileHistory", '2'}, OpenTool);
     visit(CommandRow {"orientation", "view_column", "commandOrientation", 'y', right(1), AlwaysStored | WhileBusy},
         ToggleOrientation);
     visit(CommandRow {"refresh", "refresh", "commandRefresh", 'r', right(3), AlwaysStored},

@@ -354,6 +354,42 @@ std::optional<int> letterIndex(PhysicalKey key)
     return std::nullopt;
 }
 
+bool isToolKey(PhysicalKey key)
+{
+    return letterIndex(key) || digitIndex(key);
+}
+
+std::optional<char> toolKeyCharacter(PhysicalKey key)
+{
+    if (const auto index = letterIndex(key))
+        return char('A' + *index);
+    if (const auto n = digitIndex(key))
+        return char('0' + *n);
+    return std::nullopt;
+}
+
+std::optional<PhysicalKey> toolKey(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return physical::letter(c);
+    if (c >= '0' && c <= '9')
+        return physical::digit(c - '0');
+    return std::nullopt;
+}
+
+const QList<PhysicalKey> &toolKeys()
+{
+    static const QList<PhysicalKey> list = [] {
+        QList<PhysicalKey> keys;
+        for (char c = 'a'; c <= 'z'; ++c)
+            keys.append(physical::letter(c));
+        for (int n = 1; n <= 10; ++n)
+            keys.append(physical::digit(n % 10));
+        return keys;
+    }();
+    return list;
+}
+
 const QList<std::pair<PhysicalKey, LogicalKey>> &numpadTable()
 {
     static const QList<std::pair<PhysicalKey, LogicalKey>> table = [] {

@@ -157,6 +157,16 @@ bool isNumpadKey(LogicalKey key);
 
 // Index 0..25 of a letter key A..Z.
 std::optional<int> letterIndex(PhysicalKey key);
+// A key of the modifier-and-letter scheme: a letter, or a digit of the
+// digit row once the letters run out.
+bool isToolKey(PhysicalKey key);
+// The character printed on such a key ('A'..'Z', '0'..'9'); none otherwise.
+std::optional<char> toolKeyCharacter(PhysicalKey key);
+// 'a'..'z' (either case) or '0'..'9' → the key; other characters give none.
+std::optional<PhysicalKey> toolKey(char c);
+// Every key of the scheme in the order free ones are handed out: A to Z,
+// then 1 to 9 and 0.
+const QList<PhysicalKey> &toolKeys();
 // Numpad physical key → logical key, the sixteen pairs, 0..9 first.
 const QList<std::pair<PhysicalKey, LogicalKey>> &numpadTable();
 std::optional<LogicalKey> numpadLogicalKey(PhysicalKey key);

@@ -40,7 +40,7 @@ std::optional<PhysicalKey> readLetter(const nlohmann::json &value)
     if (!number || *number > 0xffffffffu)
         return std::nullopt;
     const PhysicalKey key {std::uint32_t(*number)};
-    return keys::letterIndex(key) ? std::optional<PhysicalKey>(key) : std::nullopt;
+    return keys::isToolKey(key) ? std::optional<PhysicalKey>(key) : std::nullopt;
 }
 
 bool isTrue(const nlohmann::json &value)
@@ -348,8 +348,8 @@ TilingShortcuts TilingShortcuts::fromJson(const nlohmann::json &value)
                 continue;
             const QList<PhysicalKey> used = letters.values();
             PhysicalKey letter = defaultLetter(name);
-            for (char c = 'a'; used.contains(letter) && c <= 'z'; ++c)
-                letter = keys::physical::letter(c);
+            for (qsizetype i = 0; used.contains(letter) && i < keys::toolKeys().size(); ++i)
+                letter = keys::toolKeys().at(i);
             letters.insert(name, letter);
         }
         result.tools = letters;
@@ -417,18 +417,20 @@ QString TilingShortcuts::toolLabel(const QString &name, Language language) const
 {
     if (toolOverrides.contains(name))
         return toolOverrides.value(name).label();
-    const std::optional<int> index = tools.contains(name) ? keys::letterIndex(tools.value(name)) : std::nullopt;
-    const QString letter = index ? QString(QChar(u'A' + *index)) : QStringLiteral("?");
+    const std::optional<char> character
+        = tools.contains(name) ? keys::toolKeyCharacter(tools.value(name)) : std::nullopt;
+    const QString letter = character ? QString(QChar::fromLatin1(*character)) : QStringLiteral("?");
     return TilingToolKeys::keyName(toolModifier, language) + QStringLiteral(" + ") + letter;
 }
 
 std::optional<TilingBinding> TilingShortcuts::prefixBinding(PhysicalKey modifier, PhysicalKey letter)
 {
     using namespace keys::physical;
-    const std::optional<int> index = keys::letterIndex(letter);
-    if (!index)
+    const std::optional<char> character = keys::toolKeyCharacter(letter);
+    if (!character)
         return std::nullopt;
-    TilingBinding binding {keys::logical::letter(char('a' + *index))};
+    TilingBinding binding {
+        *character >= 'A' ? keys::logical::letter(*character) : keys::logical::digit(*character - '0')};
     if (modifier == AltLeft || modifier == AltRight)
         binding.alt = true;
     else if (modifier == ControlLeft || modifier == ControlRight)

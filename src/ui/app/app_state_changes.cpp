@@ -71,8 +71,10 @@ QCoro::Task<void> AppState::showFileDiff(GitChange change)
         co_return;
     }
     const QPointer<AppState> state(this);
-    prompter().showChangeDiff(change, *diff,
-        [state](linestaging::Selection selection) { return applyLinesAndReload(state, std::move(selection)); });
+    prompter().showChangeDiff(
+        change, *diff,
+        [state](linestaging::Selection selection) { return applyLinesAndReload(state, std::move(selection)); }, m_git,
+        m_repository->path);
 }
 
 } // namespace corvane

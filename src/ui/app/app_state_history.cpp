@@ -42,6 +42,10 @@ void AppState::showHistoryDialog()
         if (state)
             state->confirmRollback(repository, std::move(commit), CommitActionOrigin::History);
     };
+    request.onCherryPick = [state, repository](GitCommit commit) {
+        if (state)
+            state->confirmCherryPick(repository, std::move(commit), CommitActionOrigin::History);
+    };
     prompter().showHistory(std::move(request));
 }
 

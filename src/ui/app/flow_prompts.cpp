@@ -97,7 +97,8 @@ QCoro::Task<bool> FlowPrompts::resolveConflict(ConflictRequest)
 
 void FlowPrompts::showFileDiff(QString, GitFileDiff) { }
 void FlowPrompts::showChangeDiff(GitChange change, GitFileDiff diff,
-    std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)>)
+    std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)>,
+    std::shared_ptr<GitService>, QString)
 {
     showFileDiff(change.path, std::move(diff));
 }

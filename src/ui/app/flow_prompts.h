@@ -79,6 +79,7 @@ struct HistoryRequest {
         searchPage;
     std::function<void(GitCommit commit)> onRevert;
     std::function<void(GitCommit commit)> onReset;
+    std::function<void(GitCommit commit)> onCherryPick;
 };
 
 // The question before a revert; "View changes" opens the commit's details
@@ -171,9 +172,11 @@ public:
     // --- windows ----------------------------------------------------------
     virtual void showFileDiff(QString path, GitFileDiff diff);
     // The diff of a working-tree file whose lines `applyLines` can stage,
-    // unstage or discard; by default shown like any file diff.
+    // unstage or discard, with the file's blame and history one step away;
+    // by default shown like any file diff.
     virtual void showChangeDiff(GitChange change, GitFileDiff diff,
-        std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines);
+        std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines,
+        std::shared_ptr<GitService> git, QString repositoryPath);
     // Only the events of the repository's own path mark commits. A commit's
     // menu offers `actions` while the repository allows them.
     virtual void showGraph(std::shared_ptr<const RepositorySnapshot> repository,

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace corvane {
 
@@ -189,6 +190,7 @@ void WindowPrompts::showHistory(HistoryRequest request)
     options.rewritingAllowed = request.rewritingAllowed;
     options.onRevert = std::move(request.onRevert);
     options.onReset = std::move(request.onReset);
+    options.onCherryPick = std::move(request.onCherryPick);
     // The details open over the history window, which the dialog owns, so
     // they go away together.
     auto history = std::make_shared<QPointer<CommitHistoryDialog>>();
@@ -264,10 +266,36 @@ void WindowPrompts::showFileDiff(QString path, GitFileDiff diff)
 }
 
 void WindowPrompts::showChangeDiff(GitChange change, GitFileDiff diff,
-    std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines)
+    std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines,
+    std::shared_ptr<GitService> git, QString repositoryPath)
 {
-    if (m_parent)
+    if (!m_parent)
+        return;
+    const std::optional<QString> pathAtHead = change.pathAtHead();
+    if (!pathAtHead) {
         showChangeDiffDialog(m_parent, change, diff, std::move(applyLines));
+        return;
+    }
+    const QString atHead = *pathAtHead;
+    showChangeDiffDialog(m_parent, change, diff, std::move(applyLines), [&](FileDiffDialog *shown) {
+        const QPointer<FileDiffDialog> dialog(shown);
+        dialog
+            ->addAction(uiText(QStringLiteral("blameFile")), "text",
+                [dialog, git, repositoryPath, atHead] {
+                    showBlame(dialog.data(), git, repositoryPath, QStringLiteral("HEAD"), atHead);
+                })
+            ->setObjectName(QStringLiteral("diff-blame"));
+        dialog
+            ->addAction(uiText(QStringLiteral("fileHistory")), "text",
+                [dialog, git, repositoryPath, atHead] {
+                    const QPointer<QWidget> over = dialog.data();
+                    showFileHistoryDialog(over, git, repositoryPath, atHead,
+                        [over, git, repositoryPath](const GitCommit &commit, const QString &pathThere) {
+                            showCommitChanges(over.data(), git, repositoryPath, commit, 0, pathThere);
+                        });
+                })
+            ->setObjectName(QStringLiteral("diff-file-history"));
+    });
 }
 
 void WindowPrompts::showGraph(std::shared_ptr<const RepositorySnapshot> repository,

@@ -39,8 +39,8 @@ public:
     QCoro::Task<bool> resolveConflict(ConflictRequest request) override;
     void showFileDiff(QString path, GitFileDiff diff) override;
     void showChangeDiff(GitChange change, GitFileDiff diff,
-        std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines)
-        override;
+        std::function<QCoro::Task<std::optional<linestaging::FileDiffState>>(linestaging::Selection)> applyLines,
+        std::shared_ptr<GitService> git, QString repositoryPath) override;
     void showGraph(std::shared_ptr<const RepositorySnapshot> repository, QList<DeletedBranchEvent> deletedBranches,
         GraphActions actions) override;
     void showStash(StashRequest request) override;

@@ -89,6 +89,8 @@ const QHash<QString, char16_t> &codepoints()
         {"close_fullscreen", 0xf1cf},
         {"dashboard", 0xe871},
         {"error_outline", 0xe001},
+        {"person_search", 0xf106},
+        {"history_edu", 0xea3e},
         // Photo window.
         {"add_photo_alternate", 0xe43e},
         {"photo_library", 0xe413},

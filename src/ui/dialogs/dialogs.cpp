@@ -42,10 +42,13 @@ void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff 
     open(new FileDiffDialog(path, diff, parent));
 }
 
-void showChangeDiffDialog(QWidget *parent, const GitChange &change, const GitFileDiff &diff, LineApplier applyLines)
+void showChangeDiffDialog(QWidget *parent, const GitChange &change, const GitFileDiff &diff, LineApplier applyLines,
+    const std::function<void(FileDiffDialog *)> &addActions)
 {
     auto *dialog = new FileDiffDialog(change.path, diff, parent);
     dialog->view()->setLineActions(change, std::move(applyLines));
+    if (addActions)
+        addActions(dialog);
     open(dialog);
 }
 

@@ -45,8 +45,10 @@ void showErrorLog(QWidget *parent, const QList<RecentError> &errors);
 
 // The diff of one working-tree file.
 void showFileDiffDialog(QWidget *parent, const QString &path, const GitFileDiff &diff);
-// The diff of a working-tree file whose chosen lines `applyLines` applies.
-void showChangeDiffDialog(QWidget *parent, const GitChange &change, const GitFileDiff &diff, LineApplier applyLines);
+// The diff of a working-tree file whose chosen lines `applyLines` applies;
+// `addActions` puts more buttons into it before it is shown.
+void showChangeDiffDialog(QWidget *parent, const GitChange &change, const GitFileDiff &diff, LineApplier applyLines,
+    const std::function<void(FileDiffDialog *)> &addActions = {});
 
 // A patch that `loader` fetches (a commit, a stash), with "Retry" when the
 // load fails.

@@ -138,7 +138,7 @@ void ToolKeyCaptureDialog::capture(const QKeyEvent &event)
     if (isModifierPress(input))
         return;
     const std::optional<keys::PhysicalKey> place = keys::physicalKeyFor(input);
-    const bool letter = place && keys::letterIndex(*place) && !holdsChordModifier(input.modifiers);
+    const bool letter = place && keys::isToolKey(*place) && !holdsChordModifier(input.modifiers);
     if (letter) {
         if (m_takenLetters.contains(keys::usage(*place))) {
             refuse();

@@ -221,6 +221,8 @@ void BlameView::show(const QString &revision, const QString &path)
         m_cancellation->cancel();
     m_revision = revision;
     m_path = path;
+    if (m_options.onShown)
+        m_options.onShown(m_revision, m_path);
     load();
 }
 

@@ -67,6 +67,8 @@ struct BlameViewOptions {
     QString path;
     // A line's commit was clicked (or Enter pressed on it).
     std::function<void(const GitCommit &commit)> onOpenCommit;
+    // The view turned to another file or commit ("Blame the parent").
+    std::function<void(const QString &revision, const QString &path)> onShown;
 };
 
 class BlameView : public QWidget {

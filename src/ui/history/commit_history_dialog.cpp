@@ -110,8 +110,24 @@ CommitHistoryDialog::CommitHistoryDialog(CommitHistoryOptions options, QWidget *
     reset.disabledReason = revert.disabledReason;
     reset.separatorBefore = true;
     reset.warningIcon = QStringLiteral("restore");
+    QList<CommitMenuEntry> entries;
     if (rewrites)
-        m_list->setMenuEntries({revert, reset});
+        entries << revert;
+    if (m_options.onCherryPick) {
+        // Found by a search over every branch, a commit of another branch
+        // is carried over from here.
+        CommitMenuEntry cherryPick;
+        cherryPick.objectName = QStringLiteral("history-cherry-pick");
+        cherryPick.text = uiText(QStringLiteral("cherryPick"));
+        cherryPick.action = m_options.onCherryPick;
+        cherryPick.enabled = m_options.rewritingAllowed;
+        cherryPick.disabledReason = uiText(QStringLiteral("cherryPickOff"));
+        entries.append(cherryPick);
+    }
+    if (rewrites)
+        entries << reset;
+    if (!entries.isEmpty())
+        m_list->setMenuEntries(entries);
     m_body->addWidget(m_list);
     layout->addLayout(m_body, 1);
 
@@ -174,8 +190,6 @@ QPointer<CommitHistoryDialog> showCommitHistoryDialog(QWidget *parent, CommitHis
     return openDialog(new CommitHistoryDialog(std::move(options), parent));
 }
 
-namespace {
-
 QCoro::Task<QList<GitCommit>> fileHistoryPage(std::shared_ptr<GitService> git, QString repositoryPath, QString path,
     qint64 skip, int limit, std::shared_ptr<QHash<QString, QString>> pathsThere)
 {
@@ -188,8 +202,6 @@ QCoro::Task<QList<GitCommit>> fileHistoryPage(std::shared_ptr<GitService> git, Q
     }
     co_return commits;
 }
-
-} // namespace
 
 QPointer<CommitHistoryDialog> showFileHistoryDialog(QWidget *parent, std::shared_ptr<GitService> git,
     QString repositoryPath, QString path, std::function<void(const GitCommit &, const QString &pathThere)> onOpen)

@@ -11,6 +11,7 @@
 #include "ui/history/commit_pages.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -40,6 +41,7 @@ struct CommitHistoryOptions {
     CommitAction onViewChanges;
     CommitAction onRevert;
     CommitAction onReset;
+    CommitAction onCherryPick;
 };
 
 class CommitHistoryDialog : public QDialog {
@@ -82,6 +84,11 @@ private:
 
 // Opens the history dialog over `parent` without waiting for it.
 QPointer<CommitHistoryDialog> showCommitHistoryDialog(QWidget *parent, CommitHistoryOptions options);
+
+// One page of the commits that changed `path` (renames followed); the name
+// the file had in each goes into `pathsThere`.
+QCoro::Task<QList<GitCommit>> fileHistoryPage(std::shared_ptr<GitService> git, QString repositoryPath, QString path,
+    qint64 skip, int limit, std::shared_ptr<QHash<QString, QString>> pathsThere);
 
 // The commits that changed `path` (renames followed), paged like the
 // history; each row's "View changes" opens that commit with the file as it

@@ -54,6 +54,9 @@ HistorySearchBar::HistorySearchBar(std::function<void(const history::HistoryFilt
     m_pattern = new QCheckBox(this);
     m_pattern->setObjectName(QStringLiteral("history-search-pattern"));
     row->addWidget(m_pattern);
+    m_allBranches = new QCheckBox(this);
+    m_allBranches->setObjectName(QStringLiteral("history-search-all-branches"));
+    row->addWidget(m_allBranches);
     retranslate();
 
     connect(m_field, &QLineEdit::returnPressed, this, [this] { search(); });
@@ -66,10 +69,12 @@ HistorySearchBar::HistorySearchBar(std::function<void(const history::HistoryFilt
         if (!m_field->text().isEmpty())
             search();
     });
-    connect(m_pattern, &QCheckBox::toggled, this, [this] {
-        if (!m_field->text().isEmpty())
-            search();
-    });
+    for (QCheckBox *box : {m_pattern, m_allBranches}) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (!m_field->text().isEmpty())
+                search();
+        });
+    }
 }
 
 history::HistoryFilter HistorySearchBar::filter() const
@@ -82,6 +87,7 @@ history::HistoryFilter HistorySearchBar::filter() const
     filter.text
         = filter.kind == Kind::Message || filter.kind == Kind::Author ? m_field->text() : m_field->text().trimmed();
     filter.pattern = m_pattern->isChecked() && m_pattern->isEnabled();
+    filter.allBranches = m_allBranches->isChecked();
     return filter;
 }
 
@@ -90,12 +96,14 @@ void HistorySearchBar::setFilter(const history::HistoryFilter &filter)
     const QSignalBlocker fieldBlocker(m_field);
     const QSignalBlocker kindBlocker(m_kind);
     const QSignalBlocker patternBlocker(m_pattern);
+    const QSignalBlocker allBranchesBlocker(m_allBranches);
     m_field->setText(filter.text);
     for (int i = 0; i < int(std::size(kKinds)); ++i) {
         if (kKinds[i] == filter.kind)
             m_kind->setCurrentIndex(i);
     }
     m_pattern->setChecked(filter.pattern);
+    m_allBranches->setChecked(filter.allBranches);
     m_pattern->setEnabled(filter.kind == Kind::Message || filter.kind == Kind::Author);
 }
 
@@ -108,6 +116,8 @@ void HistorySearchBar::retranslate()
     m_kind->setAccessibleName(uiText(QStringLiteral("historySearchKind")));
     m_pattern->setText(uiText(QStringLiteral("historySearchPattern")));
     m_pattern->setToolTip(uiText(QStringLiteral("historySearchPatternHint")));
+    m_allBranches->setText(uiText(QStringLiteral("historySearchAllBranches")));
+    m_allBranches->setToolTip(uiText(QStringLiteral("historySearchAllBranchesHint")));
 }
 
 void HistorySearchBar::search()

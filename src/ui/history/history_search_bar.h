@@ -32,6 +32,7 @@ public:
     QLineEdit *field() const { return m_field; }
     QComboBox *kindChooser() const { return m_kind; }
     QCheckBox *patternBox() const { return m_pattern; }
+    QCheckBox *allBranchesBox() const { return m_allBranches; }
 
 private:
     void search();
@@ -40,6 +41,7 @@ private:
     QLineEdit *m_field;
     QComboBox *m_kind;
     QCheckBox *m_pattern;
+    QCheckBox *m_allBranches;
     bool m_filling = false;
 };
 

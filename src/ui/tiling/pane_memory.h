@@ -26,6 +26,14 @@ template <typename T> struct PaneLoad {
     std::optional<QString> error; // the failure as shown, when it failed
 };
 
+// The file a blame or file history window shows: the file at a commit (or
+// at HEAD).
+struct FileTarget {
+    QString revision;
+    QString path;
+    bool operator==(const FileTarget &) const = default;
+};
+
 struct PaneMemory {
     // A diff window shows exactly one of these: the stash, else the commit,
     // else the change, else a hint.
@@ -36,6 +44,9 @@ struct PaneMemory {
     std::optional<GitStash> selectedStash;
     std::optional<QString> stashTitle;
     std::optional<QString> conflictPath; // file of a conflict editor window
+    std::optional<FileTarget> fileTarget; // file of a blame or file history window
+    // The name a file history window's file had in each commit listed.
+    std::shared_ptr<QHash<QString, QString>> pathsThere;
 
     std::shared_ptr<PaneLoad<GitFileDiff>> diffFuture;
     std::shared_ptr<PaneLoad<GitPatch>> stashPatchFuture;

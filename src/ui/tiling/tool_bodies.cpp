@@ -312,6 +312,8 @@ QHash<QString, ToolBodyMaker> buildMakers()
     makers.insert(QStringLiteral("history"), makeHistoryBody);
     makers.insert(QStringLiteral("diff"), makeDiffBody);
     makers.insert(QStringLiteral("conflicts"), makeConflictsBody);
+    makers.insert(QStringLiteral("blame"), makeBlameBody);
+    makers.insert(QStringLiteral("fileHistory"), makeFileHistoryBody);
     return makers;
 }
 
@@ -333,6 +335,16 @@ ToolBody::ToolBody(ToolBodyContext context, QWidget *parent)
                 paneChanged();
         });
     }
+}
+
+QLabel *centredText(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setContentsMargins(16, 16, 16, 16);
+    return label;
 }
 
 const QHash<QString, ToolBodyMaker> &toolBodyMakers()

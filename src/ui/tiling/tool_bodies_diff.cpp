@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -28,16 +29,6 @@ QWidget *centred(QWidget *content, QWidget *parent)
     column->addWidget(content, 0, Qt::AlignCenter);
     column->addStretch(1);
     return box;
-}
-
-QLabel *centredText(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setContentsMargins(16, 16, 16, 16);
-    return label;
 }
 
 QWidget *progressView(QWidget *parent)
@@ -176,6 +167,15 @@ private:
         options.initialParentIndex = memory.commitParent;
         options.initialFilePath = memory.commitFile;
         options.embedded = true;
+        const QPointer<TilingWorkspaceState> workspace = m_context.state;
+        options.onBlame = [workspace](const QString &revision, const QString &path) {
+            if (workspace)
+                workspace->showBlame(revision, path);
+        };
+        options.onFileHistory = [workspace](const QString &path) {
+            if (workspace)
+                workspace->showFileHistory(path);
+        };
         const std::shared_ptr<PaneMemory> pane = m_context.memory;
         const QString hash = memory.selectedCommit->hash;
         options.onSelectionChanged = [pane, hash](const std::optional<QString> &path, int parent) {
@@ -191,8 +191,29 @@ private:
     void showChange(QVBoxLayout *column, PaneMemory &memory)
     {
         const GitChange change = *memory.selectedChange;
-        addHeader(column, change.path);
         const QPointer<TilingWorkspaceState> workspace = m_context.state;
+        addHeader(column, change.path);
+        if (const std::optional<QString> pathAtHead = change.pathAtHead()) {
+            const QString atHead = *pathAtHead;
+            auto *row = new QHBoxLayout;
+            row->setContentsMargins(12, 0, 12, 4);
+            auto *blame = new QPushButton(uiText(QStringLiteral("blameFile")), m_content);
+            blame->setObjectName(QStringLiteral("diff-blame"));
+            connect(blame, &QPushButton::clicked, m_content, [workspace, atHead] {
+                if (workspace)
+                    workspace->showBlame(QStringLiteral("HEAD"), atHead);
+            });
+            auto *history = new QPushButton(uiText(QStringLiteral("fileHistory")), m_content);
+            history->setObjectName(QStringLiteral("diff-file-history"));
+            connect(history, &QPushButton::clicked, m_content, [workspace, atHead] {
+                if (workspace)
+                    workspace->showFileHistory(atHead);
+            });
+            row->addWidget(blame);
+            row->addWidget(history);
+            row->addStretch(1);
+            column->addLayout(row);
+        }
         const QString id = windowId();
         const LineApplier apply = m_inputs.onApplyLines;
         const std::function<QWidget *(const GitFileDiff &)> done

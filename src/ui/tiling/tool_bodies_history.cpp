@@ -1,6 +1,7 @@
 // The history window: the commits of the open repository, 100 at a time,
 // in the paged commit list the history dialog shows too. Its pages live in
-// the window's memory, so they survive the window being rebuilt.
+// the window's memory, so they survive the window being rebuilt. The file
+// history window is the same list over the commits that changed one file.
 
 #include "ui/common/ui_text.h"
 #include "ui/common/view_parts.h"
@@ -11,6 +12,7 @@
 #include "ui/tiling/workspace_state.h"
 #include "ui/views/error_log.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
@@ -24,15 +26,23 @@ class HistoryBody : public ToolBody {
     Q_OBJECT
 
 public:
-    explicit HistoryBody(const ToolBodyContext &context)
+    HistoryBody(const ToolBodyContext &context, bool ofFile)
         : ToolBody(context)
+        , m_ofFile(ofFile)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        m_searchBar = new HistorySearchBar([this](const history::HistoryFilter &filter) { search(filter); }, this);
-        m_searchBar->setFilter(m_context.memory->historyFilter);
-        column->addWidget(m_searchBar);
+        if (m_ofFile) {
+            m_fileHeader = new ElidedLabel(this);
+            m_fileHeader->setObjectName(QStringLiteral("file-history-path"));
+            m_fileHeader->setContentsMargins(12, 8, 12, 0);
+            column->addWidget(m_fileHeader);
+        } else {
+            m_searchBar = new HistorySearchBar([this](const history::HistoryFilter &filter) { search(filter); }, this);
+            m_searchBar->setFilter(m_context.memory->historyFilter);
+            column->addWidget(m_searchBar);
+        }
         m_pages = new QStackedLayout;
         m_pages->setContentsMargins(0, 0, 0, 0);
         column->addLayout(m_pages, 1);
@@ -48,6 +58,9 @@ public:
         m_error = new FeatureLoadError(
             QString(), [this] { retry(); }, this);
         m_pages->addWidget(m_error);
+
+        m_hint = centredText(QString(), QStringLiteral("tool-hint"), this);
+        m_pages->addWidget(m_hint);
 
         CommitListOptions options;
         options.look = CommitListLook::Compact;
@@ -65,7 +78,9 @@ public:
     {
         m_inputs = inputs;
         m_list->retranslate();
-        m_searchBar->retranslate();
+        if (m_searchBar)
+            m_searchBar->retranslate();
+        m_hint->setText(uiText(QStringLiteral("fileHistoryWindowHint")));
         const bool allowed = rewritingAllowed();
         CommitMenuEntry revert;
         revert.objectName = QStringLiteral("history-revert");
@@ -77,7 +92,16 @@ public:
         reset.text = uiText(QStringLiteral("resetToCommit"));
         reset.action = [this](const GitCommit &commit) { runOnCommit(&TilingOptions::onRollback, commit); };
         reset.enabled = allowed;
-        m_list->setMenuEntries({revert, reset});
+        CommitMenuEntry cherryPick;
+        cherryPick.objectName = QStringLiteral("history-cherry-pick");
+        cherryPick.text = uiText(QStringLiteral("cherryPick"));
+        cherryPick.action = [this](const GitCommit &commit) {
+            const TilingOptions *tiling = m_inputs.tiling.get();
+            if (tiling && rewritingAllowed())
+                invoke(tiling->graphActions.cherryPick, commit);
+        };
+        cherryPick.enabled = allowed && m_inputs.tiling && m_inputs.tiling->graphActions.cherryPick;
+        m_list->setMenuEntries({revert, cherryPick, reset});
         render();
     }
 
@@ -101,6 +125,24 @@ private:
         const std::shared_ptr<PaneMemory> memory = m_context.memory;
         if (!workspace || !m_inputs.snapshot)
             return;
+        if (m_ofFile && !memory->fileTarget) {
+            // Opened on its own: the file the diff window shows, if any.
+            memory->fileTarget = workspace->fileInFocus();
+            if (!memory->fileTarget) {
+                m_fileHeader->clear();
+                m_pages->setCurrentWidget(m_hint);
+                m_shownList = false;
+                return;
+            }
+        }
+        if (m_ofFile) {
+            m_fileHeader->setText(
+                uiText(QStringLiteral("fileHistory")) + QStringLiteral(": ") + memory->fileTarget->path);
+            // Another file: its commits replace the list, not join it.
+            if (m_shownFile != memory->fileTarget->path)
+                m_shownList = false;
+            m_shownFile = memory->fileTarget->path;
+        }
         if (!memory->history)
             workspace->startHistory(windowId());
         const std::shared_ptr<CommitPages> pages = memory->history;
@@ -155,9 +197,14 @@ private:
         TilingWorkspaceState *workspace = state();
         if (!workspace)
             return;
-        m_context.memory->selectedCommit = commit;
+        const std::shared_ptr<PaneMemory> memory = m_context.memory;
+        memory->selectedCommit = commit;
         m_list->setPickedHash(commit.hash);
-        workspace->selectCommit(commit);
+        std::optional<QString> file;
+        if (m_ofFile && memory->fileTarget)
+            file = memory->pathsThere ? memory->pathsThere->value(commit.hash, memory->fileTarget->path)
+                                      : memory->fileTarget->path;
+        workspace->selectCommit(commit, file);
     }
 
     // The menu's entries check again: the root may have become busy while
@@ -170,13 +217,17 @@ private:
         invoke(tiling->*action, commit);
     }
 
+    const bool m_ofFile;
     DashboardInputs m_inputs;
-    HistorySearchBar *m_searchBar;
+    HistorySearchBar *m_searchBar = nullptr;
+    ElidedLabel *m_fileHeader = nullptr;
+    QLabel *m_hint;
     QStackedLayout *m_pages;
     QWidget *m_progress;
     FeatureLoadError *m_error;
     CommitHistoryList *m_list;
     bool m_shownList = false;
+    QString m_shownFile;
     bool m_offsetRestored = false;
 };
 
@@ -184,7 +235,12 @@ private:
 
 ToolBody *makeHistoryBody(const ToolBodyContext &context)
 {
-    return new HistoryBody(context);
+    return new HistoryBody(context, false);
+}
+
+ToolBody *makeFileHistoryBody(const ToolBodyContext &context)
+{
+    return new HistoryBody(context, true);
 }
 
 } // namespace corvane

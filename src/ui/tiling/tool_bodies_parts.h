@@ -4,6 +4,8 @@
 
 #include "ui/tiling/tool_bodies.h"
 
+class QLabel;
+
 namespace corvane {
 
 // A body drawn from the root state's inputs and the window's memory alike:
@@ -27,7 +29,12 @@ protected:
     DashboardInputs m_inputs;
 };
 
+// A text in the middle of a pane, wrapped: a hint, or why it is empty.
+QLabel *centredText(const QString &text, const QString &objectName, QWidget *parent);
+
 ToolBody *makeHistoryBody(const ToolBodyContext &context);
+ToolBody *makeFileHistoryBody(const ToolBodyContext &context);
+ToolBody *makeBlameBody(const ToolBodyContext &context);
 ToolBody *makeDiffBody(const ToolBodyContext &context);
 ToolBody *makeConflictsBody(const ToolBodyContext &context);
 

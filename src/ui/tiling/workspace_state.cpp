@@ -1,6 +1,7 @@
 #include "ui/tiling/workspace_state.h"
 
 #include "ui/common/ui_text.h"
+#include "ui/history/commit_history_dialog.h"
 #include "ui/views/diff_view.h"
 
 #include <QTimer>
@@ -90,8 +91,14 @@ void TilingWorkspaceState::setInputs(const DashboardInputs &inputs)
         m_activeSet = true;
         m_activeSlot = firstOccupiedOrZero();
     }
-    if (previous && inputs.snapshot && previous != inputs.snapshot)
+    if (previous && inputs.snapshot && previous != inputs.snapshot) {
+        // A file of another repository means nothing in this one.
+        if (previous->path != inputs.snapshot->path) {
+            for (const std::shared_ptr<PaneMemory> &memory : std::as_const(m_paneMemories))
+                memory->fileTarget.reset();
+        }
         repositoryReloaded(*inputs.snapshot);
+    }
 }
 
 void TilingWorkspaceState::setChainGeometry(double groupExtent, QList<int> visibleGroups)
@@ -697,20 +704,60 @@ void TilingWorkspaceState::selectFile(const GitChange &change, const std::option
     notifyPane(id);
 }
 
-void TilingWorkspaceState::selectCommit(const GitCommit &commit)
+void TilingWorkspaceState::selectCommit(const GitCommit &commit, const std::optional<QString> &file)
 {
     const QString id = openDiffWindow();
     if (id.isEmpty())
         return;
     const std::shared_ptr<PaneMemory> pane = memory(id);
     pane->selectedCommit = commit;
-    pane->commitFile.reset();
+    pane->commitFile = file;
     pane->commitParent = 0;
     pane->selectedStash.reset();
     pane->stashPatchFuture.reset();
     pane->selectedChange.reset();
     pane->diffFuture.reset();
     notifyPane(id);
+}
+
+void TilingWorkspaceState::showBlame(const QString &revision, const QString &path)
+{
+    const QString id = layout().at(open(QStringLiteral("blame")));
+    if (id.isEmpty())
+        return;
+    memory(id)->fileTarget = FileTarget {revision, path};
+    notifyPane(id);
+}
+
+void TilingWorkspaceState::showFileHistory(const QString &path)
+{
+    const QString id = layout().at(open(QStringLiteral("fileHistory")));
+    if (id.isEmpty())
+        return;
+    const std::shared_ptr<PaneMemory> pane = memory(id);
+    if (pane->fileTarget && pane->fileTarget->path == path)
+        return;
+    pane->fileTarget = FileTarget {QStringLiteral("HEAD"), path};
+    pane->history.reset();
+    pane->historyLimit = kHistoryPageSize;
+    pane->selectedCommit.reset();
+    notifyPane(id);
+}
+
+std::optional<FileTarget> TilingWorkspaceState::fileInFocus() const
+{
+    const QString id = m_lastWindowOfTool.value(QStringLiteral("diff"));
+    const std::shared_ptr<PaneMemory> pane = layout().contains(id) ? m_paneMemories.value(id) : nullptr;
+    if (!pane || pane->selectedStash)
+        return std::nullopt;
+    if (pane->selectedCommit) {
+        if (!pane->commitFile)
+            return std::nullopt;
+        return FileTarget {pane->selectedCommit->hash, *pane->commitFile};
+    }
+    if (pane->selectedChange)
+        return FileTarget {QStringLiteral("HEAD"), pane->selectedChange->path};
+    return std::nullopt;
 }
 
 void TilingWorkspaceState::showStash(const GitStash &stash)
@@ -807,13 +854,25 @@ void TilingWorkspaceState::startHistory(const QString &windowId)
     const TilingOptions *tiling = options();
     const std::shared_ptr<GitService> git = tiling ? tiling->git : nullptr;
     const QString path = m_inputs.snapshot ? m_inputs.snapshot->path : QString();
-    HistoryPageLoader loader = [git, path, filter = pane->historyFilter](qint64 skip, int limit) {
-        if (!git || path.isEmpty())
-            throw std::runtime_error("theCommandFailed");
-        if (!filter.text.isEmpty())
-            return git->searchHistory(path, filter, limit, skip);
-        return git->loadHistory(path, limit, skip);
-    };
+    HistoryPageLoader loader;
+    if (TilingLayout::toolOf(windowId) == QLatin1String("fileHistory")) {
+        if (!pane->fileTarget)
+            return;
+        pane->pathsThere = std::make_shared<QHash<QString, QString>>();
+        loader = [git, path, file = pane->fileTarget->path, pathsThere = pane->pathsThere](qint64 skip, int limit) {
+            if (!git || path.isEmpty())
+                throw std::runtime_error("theCommandFailed");
+            return fileHistoryPage(git, path, file, skip, limit, pathsThere);
+        };
+    } else {
+        loader = [git, path, filter = pane->historyFilter](qint64 skip, int limit) {
+            if (!git || path.isEmpty())
+                throw std::runtime_error("theCommandFailed");
+            if (!filter.text.isEmpty())
+                return git->searchHistory(path, filter, limit, skip);
+            return git->loadHistory(path, limit, skip);
+        };
+    }
     pane->history = CommitPages::create(std::move(loader));
     pane->history->setListener([state = QPointer<TilingWorkspaceState>(this), windowId] {
         // Told from the event loop: a load that ends without waiting must

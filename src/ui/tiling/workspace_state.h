@@ -166,8 +166,19 @@ public:
     // last (opening one when there is none); a conflicted change opens the
     // conflict editor on its file instead.
     void selectFile(const GitChange &change, const std::optional<QString> &target = std::nullopt);
-    // Shows a commit in the diff window used last.
-    void selectCommit(const GitCommit &commit);
+    // Shows a commit in the diff window used last, with `file` chosen in it
+    // when the commit changed that file.
+    void selectCommit(const GitCommit &commit, const std::optional<QString> &file = std::nullopt);
+    // Who wrote each line of `path` at `revision`, in the blame window used
+    // last (opening one when there is none).
+    void showBlame(const QString &revision, const QString &path);
+    // The commits that changed `path`, following renames, in the file
+    // history window used last (opening one when there is none).
+    void showFileHistory(const QString &path);
+    // The file the diff window used last shows: a changed file (at HEAD) or
+    // the file chosen in a commit. What a blame or file history window
+    // opened on its own takes up.
+    std::optional<FileTarget> fileInFocus() const;
     // Shows a stash's patch in the diff window used last.
     void showStash(const GitStash &stash);
     // Commits the own message of a second (or later) changes window and

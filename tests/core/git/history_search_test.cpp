@@ -81,6 +81,40 @@ TEST(SearchHistory, FindsCommitsByMessageAuthorHashAndPath)
     EXPECT_FALSE(repo.exists(QStringLiteral("x")));
 }
 
+// A search over every branch finds what another branch holds; without it
+// only HEAD's commits are searched.
+TEST(SearchHistory, EveryBranchIsSearchedOnlyWhenAsked)
+{
+    TempRepo repo;
+    writeSearchableHistory(repo);
+    repo.checkoutNew("side").write("side.txt", "s\n").commit("Side fix for notes");
+    const QString side = repo.head();
+    repo.checkout("main");
+    auto service = makeService();
+
+    struct Case {
+        HistoryFilter::Kind kind;
+        QString text;
+        bool allBranches;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {HistoryFilter::Kind::Message, QStringLiteral("side fix"), false, {}},
+        {HistoryFilter::Kind::Message, QStringLiteral("side fix"), true, {"Side fix for notes"}},
+        {HistoryFilter::Kind::Author, QStringLiteral("carol"), true, {"Extend the file"}},
+        {HistoryFilter::Kind::Path, QStringLiteral("side.txt"), false, {}},
+        {HistoryFilter::Kind::Path, QStringLiteral("side.txt"), true, {"Side fix for notes"}},
+        // A hash names its commit on any branch either way.
+        {HistoryFilter::Kind::Hash, side.left(8), false, {"Side fix for notes"}},
+    };
+    for (const Case &c : cases) {
+        HistoryFilter filter {c.kind, c.text, false};
+        filter.allBranches = c.allBranches;
+        const QList<GitCommit> found = await(service->searchHistory(repo.path(), filter, 100, 0));
+        EXPECT_EQ(subjects(found), c.expected) << c.text.toStdString() << (c.allBranches ? " everywhere" : "");
+    }
+}
+
 TEST(FileHistory, ListsTheFileAsEachCommitChangedItThroughRenamesAndDeletion)
 {
     TempRepo repo;

@@ -16,8 +16,8 @@ namespace {
 
 QString letterOf(keys::PhysicalKey key)
 {
-    const std::optional<int> index = keys::letterIndex(key);
-    return index ? QString(QChar(u'A' + *index)) : QStringLiteral("?");
+    const std::optional<char> character = keys::toolKeyCharacter(key);
+    return character ? QString(QChar::fromLatin1(*character)) : QStringLiteral("?");
 }
 
 } // namespace
@@ -32,7 +32,7 @@ TEST(CommandTable, RowsAreWellFormed)
         SCOPED_TRACE(command.id.toStdString());
         EXPECT_FALSE(ids.contains(command.id)) << "repeated id";
         ids.insert(command.id);
-        EXPECT_TRUE(keys::letterIndex(command.letter).has_value());
+        EXPECT_TRUE(keys::isToolKey(command.letter));
         EXPECT_FALSE(letters.contains(keys::usage(command.letter)))
             << "letter taken: " << letterOf(command.letter).toStdString();
         letters.insert(keys::usage(command.letter));

@@ -1,3 +1,4 @@
+#include "core/tiling/command_table.h"
 #include "core/tiling/tiling_shortcuts.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ TEST(TilingShortcuts, DefaultsAndTheirJsonForm)
 
     QString letters;
     for (const QString &name : TilingShortcuts::commandNames())
-        letters += QChar(u'A' + *keys::letterIndex(shortcuts.tools.value(name)));
-    EXPECT_EQ(letters, QStringLiteral("SWAEONCQBIHGDTVLJKZYRXUPFM"));
+        letters += QChar::fromLatin1(*keys::toolKeyCharacter(shortcuts.tools.value(name)));
+    EXPECT_EQ(letters, QStringLiteral("SWAEONCQBIHGDTVLJKZ12YRXUPFM"));
 
     const std::string text = shortcuts.toJson().dump();
     const auto binding = [](const char *key, bool alt, bool control, bool shift) {
@@ -222,10 +223,28 @@ TEST(TilingShortcuts, ReadingRepairsInOrder)
                 s.tools["notes"] = letter('k');
                 s.tools["photo"] = letter('s');
             }},
-        {"a digit as a tool letter resets the tool scheme only",
+        {"a digit of the digit row is a tool key",
+            [](json &stored) {
+                stored["tools"]["diff"] = hid(physical::digit(7));
+                stored["tools"]["blame"] = hid(physical::digit(0));
+            },
+            [](TilingShortcuts &s) {
+                s.tools["diff"] = physical::digit(7);
+                s.tools["blame"] = physical::digit(0);
+            }},
+        {"a later name whose digit is taken gets the first free key",
+            [](json &stored) {
+                stored["tools"].erase("blame");
+                stored["tools"]["diff"] = hid(physical::digit(1));
+            },
+            [](TilingShortcuts &s) {
+                s.tools["diff"] = physical::digit(1);
+                s.tools["blame"] = physical::letter('d');
+            }},
+        {"a key outside the letters and digits resets the tool scheme only",
             [&](json &stored) {
                 customFamilies(stored);
-                stored["tools"]["diff"] = hid(physical::digit(1));
+                stored["tools"]["diff"] = hid(physical::numpadDigit(1));
                 stored["toolModifier"] = hid(physical::AltLeft);
                 stored["toolOverrides"]["settings"] = bindingJson(logical::function(5), "");
             },
@@ -339,7 +358,9 @@ TEST(TilingShortcuts, PrefixChords)
         {physical::MetaLeft, physical::letter('m'), chord(logical::letter('m'), "m")},
         {physical::CapsLock, physical::letter('d'), std::nullopt},
         {physical::ShiftLeft, physical::letter('d'), std::nullopt},
-        {physical::AltRight, physical::digit(1), std::nullopt},
+        // Digits of the digit row are keys of the scheme too.
+        {physical::AltRight, physical::digit(1), chord(logical::digit(1), "a")},
+        {physical::AltRight, physical::numpadDigit(1), std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TilingShortcuts::prefixBinding(c.modifier, c.letter), c.expected) << keys::usage(c.modifier);
@@ -365,8 +386,9 @@ TEST(TilingShortcuts, ConflictQueries)
     TilingShortcuts shortcuts;
     shortcuts.toolOverrides["push"] = chord(logical::function(9), "");
 
+    // The prefix alone and every other command's chord.
     const QStringList taken = shortcuts.toolbarSignatures("diff");
-    EXPECT_EQ(taken.size(), 26);
+    EXPECT_EQ(taken.size(), commandTable().size());
     EXPECT_EQ(taken.first(), *TilingShortcuts::prefixSignature(physical::AltRight));
     EXPECT_TRUE(taken.contains(chord(logical::letter('s'), "a").signature()));
     EXPECT_TRUE(taken.contains(chord(logical::function(9), "").signature()));

@@ -1,9 +1,13 @@
 #include "ui_helpers.h"
 
 #include "ui/common/ui_text.h"
+#include "ui/history/commit_history_dialog.h"
+#include "ui/history/history_search_bar.h"
 #include "ui/views/graph_view.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -95,6 +99,50 @@ TEST(CherryPick, FromTheGraphByKeyboardAsksNamingCommitAndBranchThenCommits)
 
     EXPECT_FALSE(ui.state().statusIsError()) << ui.state().statusMessage().toStdString();
     EXPECT_EQ(ui.state().statusMessage(), QStringLiteral("cherryPickCommitDone"));
+    EXPECT_EQ(setUp.repo.rev(QStringLiteral("HEAD~1")), setUp.mainHead);
+    EXPECT_EQ(setUp.repo.read("g.txt"), "fix\n");
+    EXPECT_EQ(setUp.repo.git({"log", "-1", "--format=%s"}).trimmed(), QStringLiteral("fix on feature"));
+}
+
+// A fix made on another branch is found by a search over every branch and
+// carried over from the search's results.
+TEST(CherryPick, AFixFoundBySearchingEveryBranchIsCarriedOverFromTheHistory)
+{
+    FeatureFix setUp(false);
+    UiDriver ui;
+    openIn(ui, setUp.repo);
+    ui.click(QStringLiteral("open-history"));
+    QPointer<CommitHistoryDialog> history
+        = qobject_cast<CommitHistoryDialog *>(ui.waitForDialog(QStringLiteral("history-dialog")));
+    ASSERT_TRUE(history);
+    HistorySearchBar *search = history->searchBar();
+    ASSERT_NE(search, nullptr);
+    search->field()->setFocus();
+    QTest::keyClicks(search->field(), QStringLiteral("fix on"));
+    QTest::keyClick(search->field(), Qt::Key_Return);
+    // Only main's own commits: nothing.
+    ASSERT_TRUE(ui.waitFor([&] { return history && !history->isLoading() && history->commits().isEmpty(); }));
+
+    search->allBranchesBox()->setFocus();
+    QTest::keyClick(search->allBranchesBox(), Qt::Key_Space);
+    ASSERT_TRUE(ui.waitFor([&] { return history && !history->isLoading() && history->commits().size() == 1; }));
+    EXPECT_EQ(history->commits().first().hash, setUp.fix);
+
+    CommitHistoryList *list = history->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu *menu = list->menu();
+    ASSERT_TRUE(menu && QTest::qWaitForWindowExposed(menu));
+    QAction *cherryPick = menu->findChild<QAction *>(QStringLiteral("history-cherry-pick"));
+    ASSERT_NE(cherryPick, nullptr);
+    ASSERT_TRUE(cherryPick->isEnabled());
+    cherryPick->trigger();
+
+    ASSERT_NE(ui.waitForDialog(QStringLiteral("cherry-pick-dialog")), nullptr);
+    ui.press(Qt::Key_Return);
+    ui.waitIdle();
+    EXPECT_FALSE(ui.state().statusIsError()) << ui.state().statusMessage().toStdString();
     EXPECT_EQ(setUp.repo.rev(QStringLiteral("HEAD~1")), setUp.mainHead);
     EXPECT_EQ(setUp.repo.read("g.txt"), "fix\n");
     EXPECT_EQ(setUp.repo.git({"log", "-1", "--format=%s"}).trimmed(), QStringLiteral("fix on feature"));

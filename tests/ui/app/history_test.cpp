@@ -166,7 +166,7 @@ TEST(HistoryWindow, ResettingAsksOverTheHistoryClosesItAndMovesTheBranch)
     QPointer<CommitHistoryDialog> history = openHistory(ui);
     ASSERT_TRUE(history);
 
-    chooseByKeyboard(openActions(history, 2), 2); // "Reset to this commit"
+    chooseByKeyboard(openActions(history, 2), 3); // "Reset to this commit"
     QDialog *question = ui.waitForDialog(QStringLiteral("reset-branch-dialog"));
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->parentWidget(), history.data());
@@ -222,7 +222,8 @@ TEST(HistoryWindow, WithChangesOrAMergeUnderWayOnlyViewingIsOffered)
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("history-revert"))->isEnabled());
         EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("history-reset"))->isEnabled());
-        chooseByKeyboard(menu, 2);
+        EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("history-cherry-pick"))->isEnabled());
+        chooseByKeyboard(menu, 3);
         QTest::keyClick(menu, Qt::Key_Escape);
         QCoreApplication::processEvents();
         EXPECT_EQ(ui.find(QStringLiteral("reset-branch-dialog")), nullptr);

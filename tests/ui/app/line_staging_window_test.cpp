@@ -80,3 +80,35 @@ TEST(LineStagingWindow, AClickedLineIsStagedAloneAndAnotherIsDiscardedWithACopyK
     EXPECT_TRUE(two.repo.git({"diff", "--cached"}).contains(QStringLiteral("+TOP")));
     EXPECT_FALSE(ui.state().statusIsError()) << ui.state().statusMessage().toStdString();
 }
+
+// The tiling diff window offers the same line actions: a line chosen there
+// is staged alone, and the window shows it staged afterwards.
+TEST(LineStagingWindow, TheTilingDiffWindowStagesAChosenLine)
+{
+    TwoHunks two;
+    UiDriver ui {UiDriver::Options {.settingsJson = "{\"lastPath\":\"" + two.repo.path().toUtf8()
+            + "\",\"recentRepositories\":[],"
+              "\"tilingMode\":true}"}};
+    ui.start();
+    ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
+    ui.waitIdle();
+
+    rightAltAnd('i');
+    ASSERT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("tiling-window-changes")) != nullptr; }));
+    ASSERT_TRUE(ui.waitFor([&] { return ui.find<ChangesList>(QStringLiteral("changes-list")) != nullptr; }));
+    clickChange(ui, QStringLiteral("a.txt"), false);
+    QAbstractItemView *lines = nullptr;
+    ASSERT_TRUE(ui.waitFor([&] { return (lines = ui.find<QAbstractItemView>(QStringLiteral("file-diff-lines"))); }));
+    EXPECT_EQ(ui.dialog(), nullptr) << "shown in the diff window, not a dialog";
+    auto *stage = ui.find<QPushButton>(QStringLiteral("stage-lines"));
+    ASSERT_NE(stage, nullptr);
+
+    clickLine(lines, QStringLiteral("+BOTTOM"));
+    ASSERT_TRUE(ui.waitFor([&] { return stage->isEnabled(); }));
+    ui.click(QStringLiteral("stage-lines"));
+    ASSERT_TRUE(ui.waitFor([&] { return two.repo.git({"diff", "--cached"}).contains(QStringLiteral("+BOTTOM")); }));
+    ui.waitIdle();
+    EXPECT_FALSE(two.repo.git({"diff", "--cached"}).contains(QStringLiteral("TOP")));
+    EXPECT_TRUE(two.repo.git({"diff"}).contains(QStringLiteral("+TOP")));
+    EXPECT_FALSE(ui.state().statusIsError()) << ui.state().statusMessage().toStdString();
+}

@@ -1,15 +1,20 @@
 // Every language on a small screen: no label or button cuts its own text.
 
-#include "ui/app/ui_driver.h"
+#include "ui_helpers.h"
+
+#include "core/tiling/command_table.h"
 
 #include "support/repo_with_origin.h"
 #include "ui/common/view_parts.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -83,6 +88,68 @@ TEST(EveryScreen, NoTextIsCutAt1024By700InAnyLanguageOrMode)
             ASSERT_TRUE(ui.waitFor([&] { return ui.window().size() == QSize(1024, 700); }));
             QCoreApplication::processEvents();
             const QStringList clipped = clippedTexts(&ui.window());
+            EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// Every dialog a command opens, and every tool window of the workspace,
+// in every language on the small screen.
+TEST(EveryScreen, NoDialogOrToolWindowCutsItsTextAt1024By700)
+{
+    RepoWithOrigin remote;
+    remote.repo->write("notes.txt", "draft\n");
+    remote.repo->write("readme.txt", "changed\n");
+    remote.repo->git({"stash", "push", "--include-untracked", "-m", "half done"});
+    remote.repo->write("readme.txt", "changed again\n");
+    using Open = std::function<void(AppState &)>;
+    const std::pair<const char *, Open> dialogs[] = {
+        {"settings", [](AppState &s) { s.showSettingsDialog(); }},
+        {"clone", [](AppState &s) { s.showCloneDialog(); }},
+        {"init", [](AppState &s) { s.showInitDialog(); }},
+        {"search", [](AppState &s) { s.showProjectSearchDialog(); }},
+        {"new branch", [](AppState &s) { s.showBranchDialog(); }},
+        {"history", [](AppState &s) { s.showHistoryDialog(); }},
+        {"graph", [](AppState &s) { s.showGraphDialog(); }},
+        {"stash", [](AppState &s) { s.showStashDialog(); }},
+        {"error log", [](AppState &s) { s.showErrorLog(); }},
+        {"keyboard help", [](AppState &s) { s.showKeyboardHelp(); }},
+    };
+    for (const char *language : {"ru", "uk", "en"}) {
+        SCOPED_TRACE(language);
+        UiDriver ui {UiDriver::Options {.settingsJson = settingsFor(*remote.repo, language, false)}};
+        ui.start();
+        ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
+        ui.window().resize(1024, 700);
+        ui.waitIdle();
+        for (const auto &[name, open] : dialogs) {
+            SCOPED_TRACE(name);
+            open(ui.state());
+            QDialog *dialog = nullptr;
+            ASSERT_TRUE(ui.waitFor([&] { return (dialog = ui.dialog()) != nullptr; }));
+            ui.waitIdle();
+            QCoreApplication::processEvents();
+            const QStringList clipped = clippedTexts(dialog);
+            EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
+            dialog->reject();
+            ASSERT_TRUE(ui.waitFor([&] { return ui.dialog() == nullptr; }));
+        }
+
+        // The workspace: each tool window as its key opens it.
+        ui.state().setTilingMode(true);
+        ASSERT_TRUE(ui.waitFor([&] { return ui.find(QStringLiteral("tiling-workspace")) != nullptr; }));
+        ui.window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ui.window()));
+        for (const Command &command : commandTable()) {
+            if (command.action != CommandAction::OpenTool)
+                continue;
+            SCOPED_TRACE(command.id.toStdString());
+            rightAltAnd(char(std::tolower(*keys::toolKeyCharacter(command.letter))));
+            QWidget *frame = nullptr;
+            ASSERT_TRUE(ui.waitFor([&] { return (frame = ui.find(QStringLiteral("tiling-window-") + command.id)); }));
+            ui.waitIdle();
+            QCoreApplication::processEvents();
+            const QStringList clipped = clippedTexts(frame);
             EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
         }
     }

@@ -62,10 +62,12 @@ inline void sendKey(QEvent::Type type, int qtKey, keys::PhysicalKey place, const
 // Right Alt held while `letter` is tapped.
 inline void rightAltAnd(char letter)
 {
-    const int qtLetter = Qt::Key_A + (letter - 'a');
+    const bool digit = letter >= '0' && letter <= '9';
+    const int qtLetter = digit ? Qt::Key_0 + (letter - '0') : Qt::Key_A + (letter - 'a');
+    const keys::PhysicalKey key = *keys::toolKey(letter);
     sendKey(QEvent::KeyPress, Qt::Key_AltGr, keys::physical::AltRight);
-    sendKey(QEvent::KeyPress, qtLetter, keys::physical::letter(letter));
-    sendKey(QEvent::KeyRelease, qtLetter, keys::physical::letter(letter));
+    sendKey(QEvent::KeyPress, qtLetter, key);
+    sendKey(QEvent::KeyRelease, qtLetter, key);
     sendKey(QEvent::KeyRelease, Qt::Key_AltGr, keys::physical::AltRight);
 }
 

@@ -25,7 +25,7 @@ struct Key {
 
 // XKB keycodes of a PC keyboard.
 constexpr std::uint32_t kShiftLeft = 50, kControlRight = 105, kAltRight = 108, kLetterA = 38, kLetterD = 40,
-                        kLetterM = 58, kLetterC = 54, kLetterO = 32, kArrowLeft = 113, kF5 = 71, kF6 = 72,
+                        kLetterM = 58, kDigit3 = 12, kLetterC = 54, kLetterO = 32, kArrowLeft = 113, kF5 = 71, kF6 = 72,
                         kNumpad1 = 87;
 
 // Sends one key down and up to whatever has the focus in `dialog`, as the
@@ -131,6 +131,7 @@ TEST(ToolKeyCapture, LettersChordsFunctionAndNumpadKeys)
         {"the same letter with ctrl is a chord", {{Qt::Key_D, Qt::ControlModifier, kLetterD}},
             ToolKey(chord(logical::letter('d'), false, true)), false},
         {"a free letter", {{Qt::Key_M, Qt::NoModifier, kLetterM}}, ToolKey(physical::letter('m')), false},
+        {"a digit of the digit row", {{Qt::Key_3, Qt::NoModifier, kDigit3}}, ToolKey(physical::digit(3)), false},
         {"a free letter under a cyrillic layout", {{0x0421, Qt::NoModifier, kLetterC}}, ToolKey(physical::letter('c')),
             false},
         {"numpad 1 with num lock off reports End", {{Qt::Key_End, Qt::KeypadModifier, kNumpad1}},
@@ -154,8 +155,9 @@ TEST(ToolKeyCapture, LettersChordsFunctionAndNumpadKeys)
         EXPECT_EQ(dialog.isVisible(), !row.result);
         EXPECT_EQ(dialog.taken(), row.taken);
         EXPECT_EQ(dialog.message(),
-            row.taken ? QStringLiteral("This key is reserved or already used. Choose another key or shortcut.")
-                      : QStringLiteral("A–Z uses the shared toolbar prefix. Or press a shortcut, F1–F24, Print Screen "
-                                       "or NumPad. Esc cancels."));
+            row.taken
+                ? QStringLiteral("This key is reserved or already used. Choose another key or shortcut.")
+                : QStringLiteral("A–Z, 0–9 use the shared toolbar prefix. Or press a shortcut, F1–F24, Print Screen "
+                                 "or NumPad. Esc cancels."));
     }
 }

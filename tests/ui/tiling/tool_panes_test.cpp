@@ -6,6 +6,7 @@
 #include "workspace_fixture.h"
 
 #include "ui/common/view_parts.h"
+#include "ui/history/blame_view.h"
 #include "ui/history/commit_details.h"
 #include "ui/history/commit_history_list.h"
 #include "ui/tiling/tool_bodies.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -572,5 +574,80 @@ TEST(ToolPanes, TheHistoryWindowSearchesItsHistory)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     ASSERT_TRUE(waitUntil([&] { return historyRows(f, id) == 11; }));
+    EXPECT_TRUE(f.errors.isEmpty()) << f.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Blame and file history are windows of their own: opened on their own they
+// take the file the diff window shows, and "Blame" or "File history" beside
+// a changed file or a commit's file turns them to that file.
+TEST(ToolPanes, BlameAndFileHistoryWindowsFollowTheChosenFile)
+{
+    EnglishTexts english;
+    WorkspaceFixture f(layoutOf({QStringLiteral("changes"), QStringLiteral("diff")}));
+    const QString blame = QStringLiteral("blame");
+    const QString fileHistory = QStringLiteral("fileHistory");
+
+    // Nothing chosen yet: each says how to choose.
+    f.rightAlt('1');
+    f.rightAlt('2');
+    ASSERT_NE(f.waitFrame(blame), nullptr);
+    ASSERT_NE(f.waitFrame(fileHistory), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return showsHint(f, blame) && showsHint(f, fileHistory); }));
+
+    // "Blame" beside a changed file: its lines at HEAD, each with its commit.
+    clickChange(f, QStringLiteral("changes"), QStringLiteral("a.txt"));
+    auto *blameButton = shown<QPushButton>(f, QStringLiteral("diff"), QStringLiteral("diff-blame"));
+    ASSERT_TRUE(waitUntil([&] {
+        blameButton = shown<QPushButton>(f, QStringLiteral("diff"), QStringLiteral("diff-blame"));
+        return blameButton != nullptr;
+    }));
+    QTest::mouseClick(blameButton, Qt::LeftButton);
+    f.settle();
+    BlameView *view = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        view = shown<BlameView>(f, blame, QStringLiteral("blame-view"));
+        return view && !view->isLoading() && view->model()->assignedLines() == 1;
+    }));
+    EXPECT_EQ(view->path(), QStringLiteral("a.txt"));
+    EXPECT_TRUE(view->model()->commitText(0).contains(QStringLiteral("first")));
+
+    // A line's commit opens in the diff window with the file chosen.
+    QTableView *lines = view->table();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier,
+        lines->visualRect(view->model()->index(0, BlameModel::CommitColumn)).center());
+    f.settle();
+    EXPECT_TRUE(waitUntil([&] {
+        CommitDetailsView *details = shownCommit(f, QStringLiteral("diff"));
+        return details && details->details() && details->details()->commit.subject == QLatin1String("first");
+    }));
+    EXPECT_EQ(f.state()->memory(QStringLiteral("diff"))->commitFile, QStringLiteral("a.txt"));
+
+    // A file renamed in a later commit: its history follows the rename, and
+    // an older commit opens with the file under the name it had there.
+    // Only the rename is committed: the changed files stay changes.
+    f.repo.git({QStringLiteral("mv"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    f.repo.git({QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("rename b")});
+    f.reload();
+    clickChange(f, QStringLiteral("changes"), QStringLiteral("a.txt"));
+    ASSERT_TRUE(waitUntil([&] { return diffHeader(f, QStringLiteral("diff")) == QLatin1String("a.txt"); }));
+    f.state()->selectCommit(GitCommit {f.repo.head()});
+    CommitDetailsView *details = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        details = shownCommit(f, QStringLiteral("diff"));
+        return details && details->details();
+    }));
+    auto *historyButton = details->findChild<QPushButton *>(QStringLiteral("commit-details-file-history"));
+    ASSERT_NE(historyButton, nullptr);
+    QTest::mouseClick(historyButton, Qt::LeftButton);
+    f.settle();
+    ASSERT_TRUE(waitUntil([&] { return historyRows(f, fileHistory) == 2; }));
+    QListView *list = historyList(f, fileHistory);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("rename b"));
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("second"));
+    clickCommit(f, fileHistory, QStringLiteral("second"));
+    EXPECT_TRUE(waitUntil([&] {
+        const std::shared_ptr<PaneMemory> diff = f.state()->memory(QStringLiteral("diff"));
+        return diff->selectedCommit && diff->commitFile == QStringLiteral("b.txt");
+    }));
     EXPECT_TRUE(f.errors.isEmpty()) << f.errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 
 #include <algorithm>
+#include <cctype>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -16,7 +17,7 @@ namespace {
 
 char letterOf(const Command &command)
 {
-    return char('a' + keys::letterIndex(command.letter).value_or(0));
+    return char(std::tolower(keys::toolKeyCharacter(command.letter).value_or('a')));
 }
 
 // The toolbar's buttons from left to right, by the name they answer to.

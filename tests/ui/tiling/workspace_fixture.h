@@ -197,13 +197,16 @@ public:
         release(qtModifierKey, heldFlags, place);
     }
     // A letter tapped with the modifiers held now.
+    // A letter ('a'..'z') or a digit of the digit row.
     void tapLetter(char letter, const QString &text = {})
     {
-        const int qtKey = Qt::Key_A + (letter - 'a');
-        press(qtKey, heldFlags, keys::physical::letter(letter), text);
-        release(qtKey, heldFlags, keys::physical::letter(letter));
+        const bool digit = letter >= '0' && letter <= '9';
+        const int qtKey = digit ? Qt::Key_0 + (letter - '0') : Qt::Key_A + (letter - 'a');
+        const keys::PhysicalKey key = *keys::toolKey(letter);
+        press(qtKey, heldFlags, key, text);
+        release(qtKey, heldFlags, key);
     }
-    // Right Alt (as the tool modifier) and a letter.
+    // Right Alt (as the tool modifier) and a letter or digit.
     void rightAlt(char letter, const QString &text = {})
     {
         holding(Qt::Key_AltGr, Qt::NoModifier, keys::physical::AltRight, [&] { tapLetter(letter, text); });
