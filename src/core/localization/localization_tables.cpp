@@ -478,6 +478,7 @@ constexpr Entry kEntries[] = {
     {u"fileHistory", u"История файла", u"Історія файлу", u"File history"},
     {u"fileNotInThisCommit", u"В этом коммите нет такого файла.", u"У цьому коміті немає такого файлу.",
         u"This commit has no such file."},
+    {u"historyIsLoading", u"История загружается…", u"Історія завантажується…", u"Loading history…"},
     {u"historySearchByAuthor", u"Автор", u"Автор", u"Author"},
     {u"historySearchByHash", u"Хэш", u"Хеш", u"Hash"},
     {u"historySearchByPath", u"Путь", u"Шлях", u"Path"},
