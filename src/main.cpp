@@ -91,8 +91,8 @@ protected:
         const bool ready = m_state->repository() && !m_state->busy();
         if (!m_changesShown && ready) {
             m_changesShown = true;
-            std::fprintf(stderr, "corvane-probe changes-shown rss-kb=%ld longest-stall-ms=%lld\n",
-                residentKilobytes(), static_cast<long long>(m_longestStallMs));
+            std::fprintf(stderr, "corvane-probe changes-shown rss-kb=%ld longest-stall-ms=%lld\n", residentKilobytes(),
+                static_cast<long long>(m_longestStallMs));
         }
         if (!m_shown && ready && m_state->repository()->historyLoaded) {
             m_shown = true;

@@ -348,10 +348,11 @@ QString gitLikeHistory()
 
 QString gitLikeHistoryWithCommitGraph()
 {
-    return generatedOnce(QStringLiteral("history-85000-commit-graph"), [](const QString &dir, const QProcessEnvironment &env) {
-        generateHistory(dir, env);
-        runGit(dir, {QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable")}, env);
-    });
+    return generatedOnce(
+        QStringLiteral("history-85000-commit-graph"), [](const QString &dir, const QProcessEnvironment &env) {
+            generateHistory(dir, env);
+            runGit(dir, {QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable")}, env);
+        });
 }
 
 QString repositoryUnderTest(const RepositoryShape &shape)

@@ -41,8 +41,7 @@ QCoro::Task<snapshot::StateStage> GitService::loadSnapshotState(QString reposito
 QCoro::Task<snapshot::SnapshotHistory> GitService::loadSnapshotHistory(
     QString repositoryPath, QStringList extraGraphRevisions, snapshot::HistoryPlan plan)
 {
-    return snapshot::loadHistory(
-        m_runner, std::move(repositoryPath), std::move(extraGraphRevisions), std::move(plan));
+    return snapshot::loadHistory(m_runner, std::move(repositoryPath), std::move(extraGraphRevisions), std::move(plan));
 }
 
 QCoro::Task<GitResult> GitService::stageFile(QString r, QString path)

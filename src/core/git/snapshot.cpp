@@ -4,8 +4,8 @@
 #include "core/git/parse_support.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringTokenizer>
 #include <QVarLengthArray>
@@ -374,8 +374,8 @@ LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stas
     commands.recentCommits = QStringList {QStringLiteral("log"), QStringLiteral("--no-color"),
                                  QStringLiteral("--exclude=refs/stash"), QStringLiteral("--all")}
         + order
-        + QStringList {QStringLiteral("-n"), QString::number(kRecentCommitLimit),
-            QStringLiteral("--date=iso-strict"), QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
+        + QStringList {QStringLiteral("-n"), QString::number(kRecentCommitLimit), QStringLiteral("--date=iso-strict"),
+            QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
     return commands;
 }
 

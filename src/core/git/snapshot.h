@@ -76,8 +76,8 @@ struct LoadCommands {
     QList<QStringList> preflight() const { return {repositoryPaths, stashCommits}; }
     QList<QStringList> batch() const { return {branches, status, remotes, tags, toplevel}; }
 };
-LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stashCommitCount = 0,
-    bool commitGraph = false);
+LoadCommands loadCommands(
+    const QStringList &extraGraphRevisions, qsizetype stashCommitCount = 0, bool commitGraph = false);
 
 // What the first command of a load tells, from its output: whether the
 // folder is inside a work tree, and where git keeps the files that mark a

@@ -753,8 +753,7 @@ QPointer<KeyboardDialog> showGraphDialog(QWidget *parent, const RepositorySnapsh
     column->addLayout(header);
     auto *view = new BranchGraphView(content);
     view->setObjectName(QStringLiteral("branch-graph"));
-    view->setGraph(
-        repository.graph, deletedBranchesOf(deletedBranches, repository.path), !repository.historyLoaded);
+    view->setGraph(repository.graph, deletedBranchesOf(deletedBranches, repository.path), !repository.historyLoaded);
     QPointer<KeyboardDialog> handle(dialog);
     // The graph stands for the repository as it was: once a commit's action
     // is chosen, the dialog gives way to it.

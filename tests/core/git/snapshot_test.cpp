@@ -388,8 +388,7 @@ TEST(SnapshotStages, StateFirstThenHistoryMakeTheWholeSnapshot)
     EXPECT_EQ(stage.snapshot.changes, (QList<GitChange> {{"a.txt", " M", std::nullopt}}));
     EXPECT_FALSE(stage.plan.commitGraph);
 
-    const snapshot::SnapshotHistory history
-        = await(service->loadSnapshotHistory(repo.path(), {}, stage.plan));
+    const snapshot::SnapshotHistory history = await(service->loadSnapshotHistory(repo.path(), {}, stage.plan));
     snapshot::applyHistory(stage.snapshot, history);
     EXPECT_TRUE(stage.snapshot.historyLoaded);
     EXPECT_EQ(subjects(stage.snapshot.commits), QStringList {"base"});
@@ -399,7 +398,7 @@ TEST(SnapshotStages, StateFirstThenHistoryMakeTheWholeSnapshot)
     EXPECT_TRUE(await(service->loadSnapshotState(repo.path())).plan.commitGraph);
 
     // An unborn branch has no commit to amend, whatever else the history holds.
-    repo.git({"switch", "-q", "--orphan", "fresh"});
+    repo.git({"symbolic-ref", "HEAD", "refs/heads/fresh"});
     EXPECT_FALSE(await(service->loadSnapshotState(repo.path())).snapshot.hasHeadCommit());
 }
 
@@ -453,8 +452,8 @@ TEST(SnapshotStages, GraphWithAWrongClockStillListsChildrenFirst)
     repo.checkout("second");
     commitAt(repo, "second child", 2000);
     repo.checkout("main");
-    GitRun merge = runGitWith({{"GIT_AUTHOR_DATE", "@4000 +0000"}, {"GIT_COMMITTER_DATE", "@4000 +0000"}},
-        repo.path(), {"merge", "-q", "--no-ff", "--no-edit", "second"});
+    GitRun merge = runGitWith({{"GIT_AUTHOR_DATE", "@4000 +0000"}, {"GIT_COMMITTER_DATE", "@4000 +0000"}}, repo.path(),
+        {"merge", "-q", "--no-ff", "--no-edit", "second"});
     ASSERT_EQ(merge.exitCode, 0) << merge.err.toStdString();
 
     // git itself lists "fork" before "second child" in this order.
@@ -518,8 +517,7 @@ TEST(SnapshotParsers, ChildrenFirstMovesOnlyWhatComesTooEarly)
         {"in order", {row("c", {h('b')}), row("b", {h('a')}), row("a", {})}, {"c", "b", "a"}},
         {"parent first", {row("a", {}), row("b", {h('a')})}, {"b", "a"}},
         {"merge parent before the other child",
-            {row("m", {h('x'), h('y')}), row("x", {h('a')}), row("a", {}), row("y", {h('a')})},
-            {"m", "x", "y", "a"}},
+            {row("m", {h('x'), h('y')}), row("x", {h('a')}), row("a", {}), row("y", {h('a')})}, {"m", "x", "y", "a"}},
         {"parent outside the window", {row("b", {h('z')}), row("a", {})}, {"b", "a"}},
     };
     for (const Case &c : cases)
