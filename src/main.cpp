@@ -22,6 +22,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,8 +57,9 @@ private:
 };
 
 // With CORVANE_STARTUP_PROBE set, Corvane reports on standard error when
-// the first frame is painted and when the reopened repository is on screen
-// (with the resident memory then), and quits: the start-up benchmark reads
+// the first frame is painted, when the reopened repository's changes are on
+// screen and when all of it is, history included (with the resident memory
+// then), and quits: the start-up benchmark reads
 // these lines.
 class StartupProbe : public QObject {
     Q_OBJECT
@@ -86,10 +88,17 @@ protected:
             m_firstFrame = true;
             std::fprintf(stderr, "corvane-probe first-frame\n");
         }
-        if (!m_shown && m_state->repository() && !m_state->busy()) {
+        const bool ready = m_state->repository() && !m_state->busy();
+        if (!m_changesShown && ready) {
+            m_changesShown = true;
+            std::fprintf(stderr, "corvane-probe changes-shown rss-kb=%ld longest-stall-ms=%lld\n", residentKilobytes(),
+                static_cast<long long>(m_longestStallMs));
+        }
+        if (!m_shown && ready && m_state->repository()->historyLoaded) {
             m_shown = true;
-            std::fprintf(stderr, "corvane-probe repository-shown rss-kb=%ld longest-stall-ms=%lld\n",
-                residentKilobytes(), static_cast<long long>(m_longestStallMs));
+            std::fprintf(stderr,
+                "corvane-probe repository-shown rss-kb=%ld longest-stall-ms=%lld git-peak-rss-kb=%ld\n",
+                residentKilobytes(), static_cast<long long>(m_longestStallMs), largestChildKilobytes());
             // A value ending in ".png" also keeps a picture of the window.
             const QString picture = qEnvironmentVariable("CORVANE_STARTUP_PROBE");
             QTimer::singleShot(0, qApp, [picture, w = m_window] {
@@ -98,7 +107,7 @@ protected:
                 QCoreApplication::quit();
             });
         } else if (!m_shown) {
-            // Keep painting until the repository is there.
+            // Keep painting until the whole repository is there.
             QTimer::singleShot(5, m_window, [w = m_window] { w->update(); });
         }
         return false;
@@ -116,12 +125,20 @@ private:
         return -1;
     }
 
+    // The peak resident memory of the largest git child that has ended.
+    static long largestChildKilobytes()
+    {
+        rusage usage {};
+        return ::getrusage(RUSAGE_CHILDREN, &usage) == 0 ? usage.ru_maxrss : -1;
+    }
+
     QWidget *m_window;
     corvane::AppState *m_state;
     QElapsedTimer m_tick;
     QTimer m_heartbeat;
     qint64 m_longestStallMs = 0;
     bool m_firstFrame = false;
+    bool m_changesShown = false;
     bool m_shown = false;
 };
 

@@ -346,6 +346,15 @@ QString gitLikeHistory()
     return generatedOnce(QStringLiteral("history-85000"), generateHistory);
 }
 
+QString gitLikeHistoryWithCommitGraph()
+{
+    return generatedOnce(
+        QStringLiteral("history-85000-commit-graph"), [](const QString &dir, const QProcessEnvironment &env) {
+            generateHistory(dir, env);
+            runGit(dir, {QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable")}, env);
+        });
+}
+
 QString repositoryUnderTest(const RepositoryShape &shape)
 {
     const QString chosen = qEnvironmentVariable("CORVANE_BENCH_REPO");

@@ -53,6 +53,8 @@ QString bigRepository(const RepositoryShape &shape = {});
 // 85,000 commits with merges over 4,500 files in 300 folders) and no
 // commit-graph file, made once with git fast-import and reused.
 QString gitLikeHistory();
+// The same history with its commit-graph written, as Corvane offers to.
+QString gitLikeHistoryWithCommitGraph();
 
 // The repository a benchmark measures: CORVANE_BENCH_REPO when set (a real
 // repository of the user's choice), otherwise the generated one.

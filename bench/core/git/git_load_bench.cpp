@@ -1,7 +1,7 @@
 // What a repository load costs compared with the git processes it runs.
 //
-// BM_RawCommands runs the twelve commands of one load straight through
-// QProcess (two, seven in parallel, three in sequence) and only collects the
+// BM_RawCommands runs the commands of one load straight through QProcess
+// (two, five in parallel, then the current branch and the graph walk) and only collects the
 // bytes; BM_Load runs GitService's load, which adds the runner, decoding and
 // parsing. BM_LoadVersusRaw alternates the two inside one measurement, so a
 // busy machine slows both alike, and reports their ratio (aim: at most 1.15).
@@ -45,9 +45,7 @@ qint64 runRawLoad()
     qint64 bytes = runTogether(commands.preflight());
     bytes += runTogether(commands.batch());
     bytes += runTogether({commands.currentBranch});
-    bytes += runTogether({commands.mergeHead});
-    bytes += runTogether({commands.revertHead});
-    bytes += runTogether({commands.cherryPickHead});
+    bytes += runTogether({commands.graph});
     return bytes;
 }
 

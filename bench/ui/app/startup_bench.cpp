@@ -1,15 +1,20 @@
 // Starts the whole corvane program with prepared settings (documents
 // accepted, a repository as the last path) and measures, per start: the
 // time to the first painted frame, the time until the dashboard shows the
-// repository, and the resident memory then. The raw git time of one
-// snapshot load of the same repository is reported beside it, since the
-// repository cannot be on screen before git has listed it.
+// repository's changes (the first stage of the load), the time until
+// everything is shown (the recent commits and the graph too), the resident
+// memory then and the peak of the largest git child. The raw git time of
+// the same commands, started directly in the same pattern, is measured in
+// the same run for both stages, since nothing can be on screen before git
+// has listed it.
 //
-// Targets on the 2-core machine: first frame within 0.3 s; repository shown
-// within 0.25 s plus that raw git time; under 80 MB resident.
+// Targets on the 2-core machine: first frame within 0.3 s; changes shown
+// within 0.35 s; everything shown within the raw git time of both stages
+// plus 0.10 s; under 80 MB resident; no event-loop stall over 50 ms.
 //
 // CORVANE_BENCH_REPO=<path> measures that repository instead of the
-// generated 20,000-file one.
+// generated ones (a clone of git's own sources, with or without its
+// commit-graph, is the repository these targets were set for).
 
 #include "bench/support/big_repository.h"
 #include "bench/support/run_task.h"
@@ -22,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -55,10 +61,22 @@ void prepareSettings(const QString &folder, const QString &repository)
 
 struct StartupSample {
     double firstFrameMs = 0;
+    double changesShownMs = 0;
     double shownMs = 0;
     long rssKb = 0;
+    long gitPeakRssKb = 0;
     long longestStallMs = 0;
 };
+
+// The number after `name=` among the fields of a probe line.
+long probeField(const QByteArray &line, const QByteArray &name)
+{
+    const QByteArray prefix = name + '=';
+    for (const QByteArray &field : line.split(' '))
+        if (field.startsWith(prefix))
+            return field.mid(prefix.size()).toLong();
+    return 0;
+}
 
 StartupSample startOnce(const QString &settingsFolder)
 {
@@ -88,14 +106,13 @@ StartupSample startOnce(const QString &settingsFolder)
             pending.remove(0, newline + 1);
             if (line.startsWith("corvane-probe first-frame") && sample.firstFrameMs == 0)
                 sample.firstFrameMs = clock.nsecsElapsed() / 1e6;
+            if (line.startsWith("corvane-probe changes-shown") && sample.changesShownMs == 0)
+                sample.changesShownMs = clock.nsecsElapsed() / 1e6;
             if (line.startsWith("corvane-probe repository-shown")) {
                 sample.shownMs = clock.nsecsElapsed() / 1e6;
-                for (const QByteArray &field : line.split(' ')) {
-                    if (field.startsWith("rss-kb="))
-                        sample.rssKb = field.mid(7).toLong();
-                    if (field.startsWith("longest-stall-ms="))
-                        sample.longestStallMs = field.mid(17).toLong();
-                }
+                sample.rssKb = probeField(line, "rss-kb");
+                sample.gitPeakRssKb = probeField(line, "git-peak-rss-kb");
+                sample.longestStallMs = probeField(line, "longest-stall-ms");
             }
         }
     }
@@ -103,11 +120,22 @@ StartupSample startOnce(const QString &settingsFolder)
     return sample;
 }
 
-// The raw git time of one snapshot load: the same twelve commands in the
-// same pattern, started directly.
-double rawSnapshotMs(const QString &repository)
+// The raw git time of one load: the same commands in the same pattern,
+// started directly. `changesMs` ends where the first stage ends, `allMs`
+// after the history walk too.
+struct RawLoad {
+    double changesMs = 0;
+    double allMs = 0;
+};
+
+RawLoad rawSnapshotMs(const QString &repository)
 {
-    const auto commands = corvane::snapshot::loadCommands({});
+    // The history walk is sized as the load sizes it: with or without the
+    // commit-graph, as the repository has it.
+    const QString objects = QDir(repository).filePath(QStringLiteral(".git/objects/info/"));
+    const bool commitGraph = QFileInfo::exists(objects + QStringLiteral("commit-graph"))
+        || QFileInfo::exists(objects + QStringLiteral("commit-graphs/commit-graph-chain"));
+    const auto commands = corvane::snapshot::loadCommands({}, 0, commitGraph);
     auto run = [&](const QStringList &args) {
         auto *process = new QProcess;
         QStringList full = corvane::gitoptions::stableOutput();
@@ -133,10 +161,12 @@ double rawSnapshotMs(const QString &repository)
         parallel.append(run(args));
     for (QProcess *process : parallel)
         finish(process);
-    for (const QStringList *args :
-        {&commands.currentBranch, &commands.mergeHead, &commands.revertHead, &commands.cherryPickHead})
-        finish(run(*args));
-    return clock.nsecsElapsed() / 1e6;
+    finish(run(commands.currentBranch));
+    RawLoad raw;
+    raw.changesMs = clock.nsecsElapsed() / 1e6;
+    finish(run(commands.graph));
+    raw.allMs = clock.nsecsElapsed() / 1e6;
+    return raw;
 }
 
 void measureStartup(benchmark::State &state, const QString &repository)
@@ -144,24 +174,31 @@ void measureStartup(benchmark::State &state, const QString &repository)
     QTemporaryDir settings;
     prepareSettings(settings.path(), repository);
     startOnce(settings.path()); // warm the page cache like a second start of the day
-    double firstFrame = 0, shown = 0, raw = 0;
-    long rss = 0, stall = 0;
+    double firstFrame = 0, changesShown = 0, shown = 0, rawChanges = 0, raw = 0;
+    long rss = 0, gitPeak = 0, stall = 0;
     int runs = 0;
     for (auto _ : state) {
         const StartupSample sample = startOnce(settings.path());
         state.SetIterationTime(sample.shownMs / 1000.0);
         firstFrame += sample.firstFrameMs;
+        changesShown += sample.changesShownMs;
         shown += sample.shownMs;
         rss = std::max(rss, sample.rssKb);
+        gitPeak = std::max(gitPeak, sample.gitPeakRssKb);
         stall = std::max(stall, sample.longestStallMs);
-        raw += rawSnapshotMs(repository);
+        const RawLoad rawLoad = rawSnapshotMs(repository);
+        rawChanges += rawLoad.changesMs;
+        raw += rawLoad.allMs;
         ++runs;
     }
     state.counters["first_frame_ms"] = firstFrame / runs;
-    state.counters["repository_shown_ms"] = shown / runs;
+    state.counters["changes_shown_ms"] = changesShown / runs;
+    state.counters["everything_shown_ms"] = shown / runs;
+    state.counters["raw_git_changes_ms"] = rawChanges / runs;
     state.counters["raw_git_load_ms"] = raw / runs;
     state.counters["shown_minus_git_ms"] = (shown - raw) / runs;
     state.counters["rss_mb"] = rss / 1024.0;
+    state.counters["git_peak_mb"] = gitPeak / 1024.0;
     state.counters["longest_stall_ms"] = stall;
 }
 
@@ -172,15 +209,23 @@ void CorvaneStartup(benchmark::State &state)
 BENCHMARK(CorvaneStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A history like git's own (85,000 commits, no commit-graph file): the
-// graph and the recent commits make git sort the whole history, which is
-// where the time goes. CORVANE_BENCH_REPO measures that repository instead,
-// e.g. a clone of git's sources with its commit-graph removed.
+// history stage must not walk all of it, and the changes must not wait for
+// it. CORVANE_BENCH_REPO measures that repository instead, e.g. a clone of
+// git's sources with or without its commit-graph.
 void CorvaneStartupGitHistory(benchmark::State &state)
 {
     const QString own = qEnvironmentVariable("CORVANE_BENCH_REPO");
     measureStartup(state, own.isEmpty() ? corvane::bench::gitLikeHistory() : own);
 }
 BENCHMARK(CorvaneStartupGitHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same history once its commit-graph is written: git then sorts the
+// graph topologically without reading every commit.
+void CorvaneStartupGitHistoryWithCommitGraph(benchmark::State &state)
+{
+    measureStartup(state, corvane::bench::gitLikeHistoryWithCommitGraph());
+}
+BENCHMARK(CorvaneStartupGitHistoryWithCommitGraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 100,000 tracked files in 1,000 folders with 10,000 modified and 5,000
 // untracked in new folders: the event loop must never stall for more than

@@ -33,6 +33,17 @@ QCoro::Task<RepositorySnapshot> GitService::load(QString repositoryPath, QString
     return snapshot::load(m_runner, std::move(repositoryPath), std::move(extraGraphRevisions));
 }
 
+QCoro::Task<snapshot::StateStage> GitService::loadSnapshotState(QString repositoryPath)
+{
+    return snapshot::loadState(m_runner, std::move(repositoryPath));
+}
+
+QCoro::Task<snapshot::SnapshotHistory> GitService::loadSnapshotHistory(
+    QString repositoryPath, QStringList extraGraphRevisions, snapshot::HistoryPlan plan)
+{
+    return snapshot::loadHistory(m_runner, std::move(repositoryPath), std::move(extraGraphRevisions), std::move(plan));
+}
+
 QCoro::Task<GitResult> GitService::stageFile(QString r, QString path)
 {
     return worktree::stageFile(m_runner, std::move(r), std::move(path));

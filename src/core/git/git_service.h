@@ -9,6 +9,7 @@
 #include "core/git/line_staging.h"
 #include "core/git/maintenance.h"
 #include "core/git/records.h"
+#include "core/git/snapshot.h"
 
 #include <QMap>
 #include <QString>
@@ -53,6 +54,11 @@ public:
     // Raises GitError for a missing folder, a folder outside a work tree, or
     // a failing branch/status listing.
     QCoro::Task<RepositorySnapshot> load(QString repositoryPath, QStringList extraGraphRevisions = {});
+    // The same in two stages (see core/git/snapshot.h): first everything but
+    // the history, which then follows on its own.
+    QCoro::Task<snapshot::StateStage> loadSnapshotState(QString repositoryPath);
+    QCoro::Task<snapshot::SnapshotHistory> loadSnapshotHistory(
+        QString repositoryPath, QStringList extraGraphRevisions, snapshot::HistoryPlan plan);
 
     // --- what makes git itself faster (see core/git/maintenance.h) ---------
     QCoro::Task<std::optional<bool>> hasCommitGraph(QString repositoryPath);

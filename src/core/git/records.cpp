@@ -61,6 +61,16 @@ bool RepositorySnapshot::hasConflicts() const
     return false;
 }
 
+bool RepositorySnapshot::hasHeadCommit() const
+{
+    // An unborn branch is missing from git's branch listing; a detached
+    // HEAD has its own entry there.
+    for (const GitBranch &branch : branches)
+        if (branch.isCurrent)
+            return true;
+    return false;
+}
+
 std::optional<QDateTime> parseIsoDate(QStringView text)
 {
     const QString trimmed = text.trimmed().toString();

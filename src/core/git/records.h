@@ -82,8 +82,16 @@ struct RepositorySnapshot {
     bool mergeInProgress = false;
     bool revertInProgress = false;
     bool cherryPickInProgress = false;
+    // `commits` and `graph` belong to this state of the repository. A
+    // snapshot read in stages has them only after its second stage; until
+    // then they are empty or still the previous snapshot's, and nothing may
+    // read an empty list as "no commits".
+    bool historyLoaded = true;
 
     bool hasConflicts() const;
+    // HEAD names a commit (a branch with commits, or a detached HEAD),
+    // known from the branch listing without the history.
+    bool hasHeadCommit() const;
     // A merge, revert or cherry-pick waits to be completed or aborted.
     bool operationInProgress() const { return mergeInProgress || revertInProgress || cherryPickInProgress; }
 };

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringTokenizer>
 #include <QVarLengthArray>
@@ -12,6 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <queue>
+#include <vector>
 
 namespace corvane::snapshot {
 
@@ -26,8 +30,6 @@ namespace {
 const QString kFolderNotFound = QStringLiteral("Папка не найдена: ");
 const QString kCannotVerify = QStringLiteral("Не удалось проверить Git-репозиторий в этой папке.");
 const QString kNotInside = QStringLiteral("Выбранная папка не находится внутри Git-репозитория.");
-
-constexpr int kRecentCommitLimit = 5;
 
 int firstNumber(const QRegularExpression &pattern, const QString &text)
 {
@@ -252,10 +254,83 @@ QStringList acceptedGraphRevisions(const QStringList &revisions)
     return accepted;
 }
 
-LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stashCommitCount)
+QList<GitGraphRow> childrenFirst(QList<GitGraphRow> rows)
+{
+    // Kahn's order over the rows' own parent links, always taking the
+    // earliest ready row: rows already in order stay where they are.
+    QHash<QString, qsizetype> indexOf;
+    indexOf.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        indexOf.insert(rows.at(i).hash, i);
+    QList<int> waitingChildren(rows.size(), 0);
+    for (const GitGraphRow &row : rows)
+        for (const QString &parent : row.parents)
+            if (const auto found = indexOf.constFind(parent); found != indexOf.cend())
+                ++waitingChildren[*found];
+    std::priority_queue<qsizetype, std::vector<qsizetype>, std::greater<>> ready;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (waitingChildren.at(i) == 0)
+            ready.push(i);
+    QList<GitGraphRow> ordered;
+    ordered.reserve(rows.size());
+    while (!ready.empty()) {
+        const qsizetype next = ready.top();
+        ready.pop();
+        for (const QString &parent : rows.at(next).parents)
+            if (const auto found = indexOf.constFind(parent); found != indexOf.cend() && --waitingChildren[*found] == 0)
+                ready.push(*found);
+        ordered.append(std::move(rows[next]));
+    }
+    // A cycle cannot come from git; should one appear, nothing is lost.
+    if (ordered.size() != rows.size())
+        return rows;
+    return ordered;
+}
+
+QList<GitCommit> reachableCommits(const QList<GitGraphRow> &rows, qsizetype limit)
+{
+    QList<GitCommit> commits;
+    QSet<QString> reached;
+    for (const GitGraphRow &row : rows) {
+        if (commits.size() >= limit)
+            break;
+        if (row.refs.isEmpty() && !reached.contains(row.hash))
+            continue;
+        for (const QString &parent : row.parents)
+            reached.insert(parent);
+        commits.append(GitCommit {row.hash.left(7), row.subject, row.author, row.date});
+    }
+    return commits;
+}
+
+std::optional<RepositoryPaths> parseRepositoryPaths(const QString &output, const QString &folder)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() != 6)
+        return std::nullopt;
+    // git prints a path relative to the folder it ran in when it lies below it.
+    const QDir base(folder);
+    const auto resolved = [&](qsizetype line) { return QDir::cleanPath(base.absoluteFilePath(lines.at(line))); };
+    RepositoryPaths paths;
+    paths.insideWorkTree = lines.at(0).trimmed() == QLatin1String("true");
+    paths.commitGraphFiles = {resolved(1), resolved(2)};
+    paths.mergeHead = resolved(3);
+    paths.revertHead = resolved(4);
+    paths.cherryPickHead = resolved(5);
+    return paths;
+}
+
+LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stashCommitCount, bool commitGraph)
 {
     LoadCommands commands;
-    commands.insideWorkTree = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree")};
+    // One rev-parse answers whether this is a work tree and where this
+    // worktree's git files are (GIT_DIR and GIT_OBJECT_DIRECTORY honoured),
+    // so the operation checks need no git of their own.
+    commands.repositoryPaths = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree"),
+        QStringLiteral("--git-path"), QStringLiteral("objects/info/commit-graph"), QStringLiteral("--git-path"),
+        QStringLiteral("objects/info/commit-graphs/commit-graph-chain"), QStringLiteral("--git-path"),
+        QStringLiteral("MERGE_HEAD"), QStringLiteral("--git-path"), QStringLiteral("REVERT_HEAD"),
+        QStringLiteral("--git-path"), QStringLiteral("CHERRY_PICK_HEAD")};
     commands.stashCommits
         = QStringList {QStringLiteral("stash"), QStringLiteral("list"), QStringLiteral("--format=%H%x00%P")};
     // Explicit sort orders and no columns: branch.sort, tag.sort and
@@ -266,16 +341,20 @@ LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stas
     commands.status = QStringList {QStringLiteral("status"), QStringLiteral("--porcelain=v1"),
                           QStringLiteral("--branch"), QStringLiteral("--ahead-behind")}
         + gitoptions::status(QStringLiteral("all")) + QStringList {QStringLiteral("-z")};
-    // The stash has its own card: its commits stay out of the listings.
-    commands.recentCommits = QStringList {QStringLiteral("log"), QStringLiteral("--no-color"),
-        QStringLiteral("--exclude=refs/stash"), QStringLiteral("--all"), QStringLiteral("--topo-order"),
-        QStringLiteral("-n"), QString::number(kRecentCommitLimit), QStringLiteral("--date=iso-strict"),
-        QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
     commands.remotes = QStringList {QStringLiteral("remote"), QStringLiteral("-v")};
     commands.tags = QStringList {QStringLiteral("tag"), QStringLiteral("--list"), QStringLiteral("--no-color"),
         QStringLiteral("--no-column"), QStringLiteral("--sort=refname"),
         QStringLiteral("--format=%(refname:short)%00%(objectname:short)%00%(contents:subject)")};
     commands.toplevel = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")};
+    commands.currentBranch = QStringList {
+        QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("--short"), QStringLiteral("HEAD")};
+
+    // Without a commit-graph, --topo-order (and --date-order) make git read
+    // and sort the whole history before printing the first line, however
+    // small -n is; git's plain order stops after the commits it prints.
+    // With one, git's generation numbers make the topological sort stop
+    // early too.
+    const QStringList order = commitGraph ? QStringList {QStringLiteral("--topo-order")} : QStringList {};
     // --reflog walks the stash's reflog too, whatever --exclude says, so its
     // commits are asked for on top of the limit and dropped afterwards.
     // The decorated refs are git's default set, named so that
@@ -283,60 +362,61 @@ LoadCommands loadCommands(const QStringList &extraGraphRevisions, qsizetype stas
     // --ignore-missing: a remembered head that gc has pruned (or one from
     // another clone) is skipped instead of failing the whole graph.
     commands.graph = QStringList {QStringLiteral("log"), QStringLiteral("--exclude=refs/stash"),
-        QStringLiteral("--all"), QStringLiteral("--reflog"), QStringLiteral("--topo-order"),
-        QStringLiteral("--decorate=short"), QStringLiteral("--decorate-refs=HEAD"),
-        QStringLiteral("--decorate-refs=refs/heads/"), QStringLiteral("--decorate-refs=refs/remotes/"),
-        QStringLiteral("--decorate-refs=refs/tags/"), QStringLiteral("--color=never"), QStringLiteral("--date=short"),
-        QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"), QStringLiteral("--ignore-missing"),
-        QStringLiteral("-n"), QString::number(kGraphLimit + stashCommitCount)};
+                         QStringLiteral("--all"), QStringLiteral("--reflog")}
+        + order
+        + QStringList {QStringLiteral("--decorate=short"), QStringLiteral("--decorate-refs=HEAD"),
+            QStringLiteral("--decorate-refs=refs/heads/"), QStringLiteral("--decorate-refs=refs/remotes/"),
+            QStringLiteral("--decorate-refs=refs/tags/"), QStringLiteral("--color=never"),
+            QStringLiteral("--date=short"), QStringLiteral("--pretty=format:%H%x00%P%x00%s%x00%an%x00%aI%x00%d"),
+            QStringLiteral("--ignore-missing"), QStringLiteral("-n"), QString::number(kGraphLimit + stashCommitCount)};
     commands.graph.append(acceptedGraphRevisions(extraGraphRevisions));
-    commands.currentBranch = QStringList {
-        QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("--short"), QStringLiteral("HEAD")};
-    commands.mergeHead
-        = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("MERGE_HEAD")};
-    commands.revertHead
-        = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("REVERT_HEAD")};
-    commands.cherryPickHead
-        = QStringList {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("CHERRY_PICK_HEAD")};
+    // The stash has its own card: its commits stay out of the listings.
+    commands.recentCommits = QStringList {QStringLiteral("log"), QStringLiteral("--no-color"),
+                                 QStringLiteral("--exclude=refs/stash"), QStringLiteral("--all")}
+        + order
+        + QStringList {QStringLiteral("-n"), QString::number(kRecentCommitLimit), QStringLiteral("--date=iso-strict"),
+            QStringLiteral("--format=%H%x00%s%x00%an%x00%aI")};
     return commands;
 }
 
-QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPath, QStringList extraGraphRevisions)
+QCoro::Task<StateStage> loadState(GitRunner::Ptr runner, QString repositoryPath)
 {
     if (!QFileInfo(repositoryPath).isDir())
         throw GitError(kFolderNotFound + repositoryPath);
 
     const LoadCommands preflight = loadCommands({});
-    auto insideTask = runner->git(repositoryPath, preflight.insideWorkTree);
+    auto pathsTask = runner->git(repositoryPath, preflight.repositoryPaths);
     auto stashTask = runner->git(repositoryPath, preflight.stashCommits);
-    const GitResult inside = co_await insideTask;
+    const GitResult pathsResult = co_await pathsTask;
     const GitResult stashes = co_await stashTask;
-    if (!inside.ok()) {
-        const QString message = inside.message();
+    if (!pathsResult.ok()) {
+        const QString message = pathsResult.message();
         throw GitError(message.isEmpty() ? kCannotVerify : message);
     }
-    if (inside.stdOut.trimmed() != QLatin1String("true"))
+    const std::optional<RepositoryPaths> paths = parseRepositoryPaths(pathsResult.stdOut, repositoryPath);
+    if (!paths)
+        throw GitError(kCannotVerify);
+    if (!paths->insideWorkTree)
         throw GitError(kNotInside);
 
-    const QSet<QString> stashCommits = parseStashCommits(stashes.ok() ? stashes.stdOut : QString());
-    const LoadCommands commands = loadCommands(extraGraphRevisions, stashCommits.size());
-    // The seven listings start together: each task is eager and has its
+    StateStage stage;
+    stage.plan.stashCommits = parseStashCommits(stashes.ok() ? stashes.stdOut : QString());
+    stage.plan.commitGraph = std::any_of(paths->commitGraphFiles.cbegin(), paths->commitGraphFiles.cend(),
+        [](const QString &file) { return QFileInfo(file).isFile(); });
+    const LoadCommands commands = loadCommands({});
+    // The five listings start together: each task is eager and has its
     // process running before the next one is created.
     auto branchTask = runner->git(repositoryPath, commands.branches);
     auto statusTask = runner->git(repositoryPath, commands.status);
-    auto logTask = runner->git(repositoryPath, commands.recentCommits);
     auto remoteTask = runner->git(repositoryPath, commands.remotes);
     auto tagTask = runner->git(repositoryPath, commands.tags);
     auto toplevelTask = runner->git(repositoryPath, commands.toplevel);
-    auto graphTask = runner->git(repositoryPath, commands.graph);
 
     const GitResult branchResult = co_await branchTask;
     const GitResult statusResult = co_await statusTask;
-    const GitResult logResult = co_await logTask;
     const GitResult remoteResult = co_await remoteTask;
     const GitResult tagResult = co_await tagTask;
     const GitResult toplevelResult = co_await toplevelTask;
-    const GitResult graphResult = co_await graphTask;
 
     if (!branchResult.ok() || !statusResult.ok()) {
         // Only a listing that failed has an error to show: a successful
@@ -347,7 +427,8 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
         throw GitError(message.isEmpty() ? kCannotVerify : message);
     }
 
-    RepositorySnapshot snapshot;
+    RepositorySnapshot &snapshot = stage.snapshot;
+    snapshot.historyLoaded = false;
     snapshot.branches = parseBranches(branchResult.stdOut);
 
     const GitResult head = co_await runner->git(repositoryPath, commands.currentBranch);
@@ -357,9 +438,6 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     snapshot.changes = std::move(status.changes);
     snapshot.ahead = status.ahead;
     snapshot.behind = status.behind;
-    snapshot.commits = parseRecentCommits(logResult.ok() ? logResult.stdOut : QString());
-    snapshot.graph
-        = withoutCommits(parseGraphRows(graphResult.ok() ? graphResult.stdOut : QString()), stashCommits, kGraphLimit);
     RemoteListing remotes = parseRemotes(remoteResult.ok() ? remoteResult.stdOut : QString());
     snapshot.remotes = std::move(remotes.labels);
     snapshot.remoteNames = std::move(remotes.names);
@@ -370,9 +448,10 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
     snapshot.path = toplevel.isEmpty() ? repositoryPath : toplevel;
     snapshot.name = repositoryDisplayName(snapshot.path);
 
-    snapshot.mergeInProgress = (co_await runner->git(repositoryPath, commands.mergeHead)).ok();
-    snapshot.revertInProgress = (co_await runner->git(repositoryPath, commands.revertHead)).ok();
-    snapshot.cherryPickInProgress = (co_await runner->git(repositoryPath, commands.cherryPickHead)).ok();
+    // Looked at after the listings, as late as the state they describe.
+    snapshot.mergeInProgress = QFileInfo(paths->mergeHead).isFile();
+    snapshot.revertInProgress = QFileInfo(paths->revertHead).isFile();
+    snapshot.cherryPickInProgress = QFileInfo(paths->cherryPickHead).isFile();
 
     for (const GitBranch &branch : snapshot.branches) {
         if (branch.isCurrent) {
@@ -381,7 +460,47 @@ QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPa
         }
     }
     snapshot.clean = snapshot.changes.isEmpty();
-    co_return snapshot;
+    co_return stage;
+}
+
+QCoro::Task<SnapshotHistory> loadHistory(
+    GitRunner::Ptr runner, QString repositoryPath, QStringList extraGraphRevisions, HistoryPlan plan)
+{
+    const LoadCommands commands = loadCommands(extraGraphRevisions, plan.stashCommits.size(), plan.commitGraph);
+    const GitResult graphResult = co_await runner->git(repositoryPath, commands.graph);
+    QList<GitGraphRow> rows = parseGraphRows(graphResult.ok() ? graphResult.stdOut : QString());
+    const qsizetype read = rows.size();
+    const bool windowFull = read >= kGraphLimit + plan.stashCommits.size();
+    rows = childrenFirst(withoutCommits(std::move(rows), plan.stashCommits, read));
+
+    SnapshotHistory history;
+    history.commits = reachableCommits(rows, kRecentCommitLimit);
+    // After many rewrites the reflog's own commits may crowd the window;
+    // the recent commits then take their own short walk.
+    if (history.commits.size() < kRecentCommitLimit && windowFull) {
+        const GitResult recent = co_await runner->git(repositoryPath, commands.recentCommits);
+        history.commits = parseRecentCommits(recent.ok() ? recent.stdOut : QString());
+    }
+    if (rows.size() > kGraphLimit)
+        rows.resize(kGraphLimit);
+    history.graph = std::move(rows);
+    co_return history;
+}
+
+void applyHistory(RepositorySnapshot &snapshot, SnapshotHistory history)
+{
+    snapshot.commits = std::move(history.commits);
+    snapshot.graph = std::move(history.graph);
+    snapshot.historyLoaded = true;
+}
+
+QCoro::Task<RepositorySnapshot> load(GitRunner::Ptr runner, QString repositoryPath, QStringList extraGraphRevisions)
+{
+    StateStage stage = co_await loadState(runner, repositoryPath);
+    SnapshotHistory history
+        = co_await loadHistory(std::move(runner), repositoryPath, std::move(extraGraphRevisions), stage.plan);
+    applyHistory(stage.snapshot, std::move(history));
+    co_return stage.snapshot;
 }
 
 } // namespace corvane::snapshot

@@ -486,6 +486,7 @@ constexpr Entry kEntries[] = {
         u"Choose a file among the changes or in a commit to see its history."},
     {u"fileNotInThisCommit", u"В этом коммите нет такого файла.", u"У цьому коміті немає такого файлу.",
         u"This commit has no such file."},
+    {u"historyIsLoading", u"История загружается…", u"Історія завантажується…", u"Loading history…"},
     {u"historySearchAllBranches", u"Во всех ветках", u"У всіх гілках", u"All branches"},
     {u"historySearchAllBranchesHint", u"Искать и в коммитах других веток и тегов",
         u"Шукати й у комітах інших гілок і тегів", u"Search the commits of other branches and tags too"},

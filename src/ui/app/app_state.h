@@ -123,6 +123,14 @@ public:
     QCoro::Task<void> removeRecentRepository(QString path);
     QCoro::Task<void> refresh();
     QCoro::Task<void> reloadCurrentRepository(bool isError, QString message);
+    // The history of the open repository (recent commits and graph) is read
+    // after everything else and follows on its own: while it loads, the
+    // snapshot's `historyLoaded` is false and a refreshed snapshot keeps the
+    // previous history on screen.
+    bool historyLoading() const { return m_historyStagesRunning > 0; }
+    // Holds the history stage back before it starts git, until released:
+    // lets a test see the window between the two stages.
+    void setHistoryStageHeld(bool held);
     // Runs one command behind the busy flag, reports it in the status line
     // and reloads. True exactly when git succeeded. Dropped while busy.
     QCoro::Task<bool> runAction(QString progress, GitOperation operation, QString success = QStringLiteral("done"));
@@ -302,6 +310,9 @@ Q_SIGNALS:
     void commitFocusRequested();
     // The user chose to leave (consent dialog's Exit).
     void quitRequested();
+    // A history stage ended, whether its result was shown or overtaken.
+    void historyStageEnded();
+    void historyStageReleased();
 
 private:
     // The state change wrapper: applies `change`, logs a new error status
@@ -316,19 +327,24 @@ private:
     // everything.
     FlowPrompts &prompter();
     struct LoadedRepository {
-        std::optional<RepositorySnapshot> snapshot;
+        std::optional<snapshot::StateStage> snapshot; // everything but the history
         QString failure; // shown to the user when there is no snapshot
     };
-    // The snapshot of `path` with its deleted branches in the graph.
+    // The first stage of the snapshot of `path`.
     QCoro::Task<LoadedRepository> loadRepository(QString path);
+    // The second stage for the snapshot adopted last (its deleted branches
+    // in the graph); only the latest stage's result is shown.
+    QCoro::Task<void> loadHistoryStage();
     // Offers to speed up the repository at `path` when its load took
     // `loadTime` and nothing speaks against it.
     QCoro::Task<void> offerSpeedUp(QString path, std::chrono::milliseconds loadTime);
     // The offer still worth making for `path`: applicable, neither made in
     // this run nor declined. Asks git only what the earlier answers leave open.
     QCoro::Task<std::optional<PerformanceOffer>> speedUpFor(QString path);
-    // Inside a state change: `snapshot` becomes the open repository.
-    void adoptSnapshot(RepositorySnapshot snapshot);
+    // Inside a state change: `stage` becomes the open repository, keeping
+    // the history on screen when it is the same one, and its history stage
+    // starts.
+    void adoptSnapshot(snapshot::StateStage stage);
     // Inside a state change: the open repository goes first in the recent list.
     void rememberOpenRepository();
     // The creation form's work: creates, opens and remembers the repository.
@@ -382,6 +398,12 @@ private:
     SettingsFile m_settingsFile;
     StoredSettings m_settings;
     std::shared_ptr<const RepositorySnapshot> m_repository;
+    // What the history stage of m_repository needs; the generation of the
+    // snapshot it belongs to.
+    snapshot::HistoryPlan m_historyPlan;
+    quint64 m_historyGeneration = 0;
+    int m_historyStagesRunning = 0;
+    bool m_historyHeld = false;
     QString m_pathField;
     QString m_commitMessage;
     QString m_commitDescription;

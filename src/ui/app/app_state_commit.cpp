@@ -52,7 +52,8 @@ QCoro::Task<bool> AppState::commitDraft(CommitDraft draft)
             update([this] { setStatus(QStringLiteral("amendIsNotPossibleDuringAMergeOrRevert"), true); });
             co_return false;
         }
-        if (m_repository->commits.isEmpty()) {
+        // The branch listing says it; the recent commits may still be loading.
+        if (!m_repository->hasHeadCommit()) {
             update([this] { setStatus(QStringLiteral("thereIsNoCommitToAmendYet"), true); });
             co_return false;
         }

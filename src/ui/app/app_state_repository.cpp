@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <qcorosignal.h>
+
 namespace corvane {
 
 QCoro::Task<void> AppState::pickRepository()
@@ -43,7 +45,6 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
     LoadedRepository loaded = co_await loadRepository(path);
     if (!self)
         co_return;
-    const std::chrono::milliseconds loadTime(loadClock.elapsed());
 
     if (!loaded.snapshot) {
         update([&] {
@@ -62,7 +63,15 @@ QCoro::Task<void> AppState::openRepository(QString path, bool remember)
     if (!self)
         co_return;
     update([this] { m_busy = false; });
+    // Whether git is worth speeding up shows in the time until the history
+    // is on screen too.
     const QString opened = m_repository->path;
+    while (!m_repository->historyLoaded) {
+        co_await qCoro(this, &AppState::historyStageEnded);
+        if (!self || !m_repository || m_repository->path != opened)
+            co_return;
+    }
+    const std::chrono::milliseconds loadTime(loadClock.elapsed());
     co_await offerSpeedUp(opened, loadTime);
 }
 
@@ -145,11 +154,63 @@ QCoro::Task<void> AppState::declinePerformanceOffer()
     update([this] { setStatus(QStringLiteral("commitGraphRefusalNotSaved"), true); });
 }
 
-void AppState::adoptSnapshot(RepositorySnapshot snapshot)
+void AppState::adoptSnapshot(snapshot::StateStage stage)
 {
-    m_repository = std::make_shared<const RepositorySnapshot>(std::move(snapshot));
+    RepositorySnapshot &next = stage.snapshot;
+    // A refresh keeps the graph and the recent commits on screen until the
+    // new ones are read, rather than flashing empty cards.
+    if (m_repository && m_repository->path == next.path && !next.historyLoaded) {
+        next.commits = m_repository->commits;
+        next.graph = m_repository->graph;
+    }
+    m_repository = std::make_shared<const RepositorySnapshot>(std::move(next));
+    m_historyPlan = std::move(stage.plan);
+    ++m_historyGeneration;
     // The top level, which may lie above the folder that was chosen.
     m_pathField = m_repository->path;
+    if (!m_repository->historyLoaded)
+        loadHistoryStage();
+}
+
+void AppState::setHistoryStageHeld(bool held)
+{
+    m_historyHeld = held;
+    if (!held)
+        Q_EMIT historyStageReleased();
+}
+
+QCoro::Task<void> AppState::loadHistoryStage()
+{
+    QPointer<AppState> self(this);
+    const quint64 generation = m_historyGeneration;
+    while (m_historyHeld) {
+        co_await qCoro(this, &AppState::historyStageReleased);
+        if (!self)
+            co_return;
+    }
+    if (generation != m_historyGeneration || !m_repository) {
+        Q_EMIT historyStageEnded();
+        co_return;
+    }
+    // Everything taken from `this` is read before the await.
+    const std::shared_ptr<GitService> git = m_git;
+    const QString path = m_repository->path;
+    const QStringList extra = graphRevisionsFor(path);
+    const snapshot::HistoryPlan plan = m_historyPlan;
+    ++m_historyStagesRunning;
+    snapshot::SnapshotHistory history = co_await git->loadSnapshotHistory(path, extra, plan);
+    if (!self)
+        co_return;
+    --m_historyStagesRunning;
+    // A newer snapshot (a reload that overtook this one) has its own stage.
+    if (generation == m_historyGeneration && m_repository && m_repository->path == path) {
+        update([&] {
+            RepositorySnapshot whole = *m_repository;
+            snapshot::applyHistory(whole, std::move(history));
+            m_repository = std::make_shared<const RepositorySnapshot>(std::move(whole));
+        });
+    }
+    Q_EMIT historyStageEnded();
 }
 
 void AppState::rememberOpenRepository()
@@ -161,10 +222,9 @@ QCoro::Task<AppState::LoadedRepository> AppState::loadRepository(QString path)
 {
     // Everything taken from `this` is read before the await.
     const std::shared_ptr<GitService> git = m_git;
-    const QStringList extra = graphRevisionsFor(path);
     LoadedRepository loaded;
     try {
-        loaded.snapshot = co_await git->load(path, extra);
+        loaded.snapshot = co_await git->loadSnapshotState(path);
     } catch (const std::exception &error) {
         loaded.failure = failureText(error);
     }

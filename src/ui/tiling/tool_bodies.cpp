@@ -236,7 +236,8 @@ public:
             return;
         m_shown = inputs.snapshot;
         m_deleted = deleted;
-        m_view->setGraph(inputs.snapshot ? inputs.snapshot->graph : QList<GitGraphRow>(), deleted);
+        const bool loading = inputs.snapshot && !inputs.snapshot->historyLoaded;
+        m_view->setGraph(inputs.snapshot ? inputs.snapshot->graph : QList<GitGraphRow>(), deleted, loading);
     }
 
 private:

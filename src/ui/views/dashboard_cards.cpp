@@ -532,7 +532,7 @@ void ChangesCard::setInputs(const DashboardInputs &inputs)
     setActionState(m_unstageAll, bool(inputs.onUnstageAll), idle && staged > 0);
 
     // With commits and a clean tree the area stays, to reword the last one.
-    const bool hasCommits = !repo.commits.isEmpty();
+    const bool hasCommits = repo.hasHeadCommit();
     m_commitArea->setVisible(!changes.isEmpty() || hasCommits);
     const QString messageLabel = uiText(QStringLiteral("commitMessageLabel"));
     setTextIfChanged(m_messageLabel, messageLabel);
@@ -609,7 +609,11 @@ ActivityCard::ActivityCard(QWidget *parent)
 void ActivityCard::setInputs(const DashboardInputs &inputs)
 {
     m_inputs = inputs;
-    const QList<GitCommit> &commits = snapshot().commits;
+    const RepositorySnapshot &repo = snapshot();
+    const QList<GitCommit> &commits = repo.commits;
+    // Until the history stage brings them, the card waits quietly instead
+    // of claiming there are no commits.
+    const bool loading = !repo.historyLoaded && commits.isEmpty();
     const bool recolor = themeChanged(m_themeDark);
 
     m_header->setTitle(uiText(QStringLiteral("commitHistory")));
@@ -633,7 +637,7 @@ void ActivityCard::setInputs(const DashboardInputs &inputs)
         setTextIfChanged(row.meta, commit.hash + QStringLiteral(" · ") + commit.author + QStringLiteral(" · ") + date);
     }
     m_empty->setVisible(commits.isEmpty());
-    setTextIfChanged(m_empty, uiText(QStringLiteral("noCommitsYet")));
+    setTextIfChanged(m_empty, uiText(loading ? QStringLiteral("historyIsLoading") : QStringLiteral("noCommitsYet")));
 }
 
 // ---------------------------------------------------------------------------

@@ -681,11 +681,13 @@ bool BranchGraphView::showsEmptyHint() const
     return !m_empty->isHidden();
 }
 
-void BranchGraphView::setGraph(const QList<GitGraphRow> &rows, const QList<DeletedBranchEvent> &deletedBranches)
+void BranchGraphView::setGraph(
+    const QList<GitGraphRow> &rows, const QList<DeletedBranchEvent> &deletedBranches, bool loading)
 {
     m_timeline = GraphTimeline(rows, deletedBranches);
     const bool empty = m_timeline.rowCount() == 0;
-    m_empty->setText(uiText(QStringLiteral("branchHistoryWillAppearAfterTheFirstCommit")));
+    m_empty->setText(uiText(
+        loading ? QStringLiteral("historyIsLoading") : QStringLiteral("branchHistoryWillAppearAfterTheFirstCommit")));
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
     static_cast<GraphCanvas *>(m_scroll->widget())->refresh();
@@ -751,7 +753,7 @@ QPointer<KeyboardDialog> showGraphDialog(QWidget *parent, const RepositorySnapsh
     column->addLayout(header);
     auto *view = new BranchGraphView(content);
     view->setObjectName(QStringLiteral("branch-graph"));
-    view->setGraph(repository.graph, deletedBranchesOf(deletedBranches, repository.path));
+    view->setGraph(repository.graph, deletedBranchesOf(deletedBranches, repository.path), !repository.historyLoaded);
     QPointer<KeyboardDialog> handle(dialog);
     // The graph stands for the repository as it was: once a commit's action
     // is chosen, the dialog gives way to it.

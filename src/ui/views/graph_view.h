@@ -133,7 +133,10 @@ public:
 
     explicit BranchGraphView(QWidget *parent = nullptr);
 
-    void setGraph(const QList<GitGraphRow> &rows, const QList<DeletedBranchEvent> &deletedBranches);
+    // `loading`: the rows are still being read, so an empty graph says so
+    // rather than that there are no commits.
+    void setGraph(
+        const QList<GitGraphRow> &rows, const QList<DeletedBranchEvent> &deletedBranches, bool loading = false);
     // Without a handler rows are not clickable.
     void setOnSelect(SelectHandler onSelect);
     // The actions of a commit's menu (right click, the menu key, or Enter

@@ -5,6 +5,7 @@
 #include "support/temp_repo.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -340,4 +341,185 @@ TEST(GitChangeStatus, ConflictStagedAndUntracked)
         EXPECT_EQ(change.staged(), c.staged) << c.status;
         EXPECT_EQ(change.untracked(), c.untracked) << c.status;
     }
+}
+
+namespace {
+
+// An empty commit on the current branch whose author and committer date is
+// `seconds` after the epoch: what a machine with a wrong clock leaves.
+void commitAt(TempRepo &repo, const QString &message, int seconds)
+{
+    const QString date = QStringLiteral("@%1 +0000").arg(seconds);
+    const GitRun run = runGitWith({{"GIT_AUTHOR_DATE", date}, {"GIT_COMMITTER_DATE", date}}, repo.path(),
+        {"commit", "-q", "--allow-empty", "-m", message});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+QStringList subjects(const QList<GitGraphRow> &rows)
+{
+    QStringList out;
+    for (const GitGraphRow &row : rows)
+        out << row.subject;
+    return out;
+}
+
+QStringList subjects(const QList<GitCommit> &commits)
+{
+    QStringList out;
+    for (const GitCommit &commit : commits)
+        out << commit.subject;
+    return out;
+}
+
+} // namespace
+
+// The first stage answers everything but the history; the second brings
+// the history, and the two together are what one load gives.
+TEST(SnapshotStages, StateFirstThenHistoryMakeTheWholeSnapshot)
+{
+    TempRepo repo;
+    repo.write("a.txt", "1").commit("base").write("a.txt", "2");
+    auto service = makeService();
+    snapshot::StateStage stage = await(service->loadSnapshotState(repo.path()));
+    EXPECT_FALSE(stage.snapshot.historyLoaded);
+    EXPECT_TRUE(stage.snapshot.commits.isEmpty());
+    EXPECT_TRUE(stage.snapshot.graph.isEmpty());
+    EXPECT_TRUE(stage.snapshot.hasHeadCommit());
+    EXPECT_EQ(stage.snapshot.changes, (QList<GitChange> {{"a.txt", " M", std::nullopt}}));
+    EXPECT_FALSE(stage.plan.commitGraph);
+
+    const snapshot::SnapshotHistory history = await(service->loadSnapshotHistory(repo.path(), {}, stage.plan));
+    snapshot::applyHistory(stage.snapshot, history);
+    EXPECT_TRUE(stage.snapshot.historyLoaded);
+    EXPECT_EQ(subjects(stage.snapshot.commits), QStringList {"base"});
+    EXPECT_EQ(stage.snapshot.graph.size(), 1);
+
+    repo.git({"commit-graph", "write", "--reachable"});
+    EXPECT_TRUE(await(service->loadSnapshotState(repo.path())).plan.commitGraph);
+
+    // An unborn branch has no commit to amend, whatever else the history holds.
+    repo.git({"symbolic-ref", "HEAD", "refs/heads/fresh"});
+    EXPECT_FALSE(await(service->loadSnapshotState(repo.path())).snapshot.hasHeadCommit());
+}
+
+// A merge, revert or cherry-pick under way is found by its file in the
+// git folder of the worktree it belongs to: a linked worktree's operation
+// is its own, and the main checkout shows none.
+TEST(SnapshotStages, OperationsUnderWayBelongToTheirWorktree)
+{
+    struct Case {
+        const char *name;
+        QStringList start;
+        bool merge, revert, cherryPick;
+    };
+    const Case cases[] = {
+        {"merge", {"merge", "side"}, true, false, false},
+        {"revert", {"revert", "--no-edit", "side"}, false, true, false},
+        {"cherry-pick", {"cherry-pick", "side"}, false, false, true},
+    };
+    for (const Case &c : cases) {
+        TempRepo repo;
+        repo.write("f.txt", "base\n").commit("base").checkoutNew("side").write("f.txt", "side\n").commit("side");
+        repo.checkout("main");
+        QTemporaryDir holder;
+        const QString linked = holder.filePath("linked");
+        repo.git({"worktree", "add", "-q", "-b", "other", linked, "main"});
+        GitRun prepare = runGit(linked, {"rm", "-q", "f.txt"});
+        ASSERT_EQ(prepare.exitCode, 0) << c.name;
+        runGit(linked, {"commit", "-q", "-m", "drop f"});
+        EXPECT_NE(runGit(linked, c.start).exitCode, 0) << c.name << " should stop on a conflict";
+
+        const RepositorySnapshot inLinked = load(linked);
+        EXPECT_EQ(inLinked.mergeInProgress, c.merge) << c.name;
+        EXPECT_EQ(inLinked.revertInProgress, c.revert) << c.name;
+        EXPECT_EQ(inLinked.cherryPickInProgress, c.cherryPick) << c.name;
+        EXPECT_FALSE(load(repo.path()).operationInProgress()) << c.name;
+    }
+}
+
+// Without a commit-graph the graph takes git's date order, which stops
+// after the commits it shows; a clock that was wrong then puts a parent
+// before one of its children, and the rows are put back in order.
+TEST(SnapshotStages, GraphWithAWrongClockStillListsChildrenFirst)
+{
+    TempRepo repo;
+    commitAt(repo, "root", 1000);
+    repo.git({"branch", "late"});
+    // "fork" is committed with a clock far ahead of its children.
+    commitAt(repo, "fork", 9000);
+    repo.git({"branch", "second"});
+    commitAt(repo, "first child", 3000);
+    repo.checkout("second");
+    commitAt(repo, "second child", 2000);
+    repo.checkout("main");
+    GitRun merge = runGitWith({{"GIT_AUTHOR_DATE", "@4000 +0000"}, {"GIT_COMMITTER_DATE", "@4000 +0000"}}, repo.path(),
+        {"merge", "-q", "--no-ff", "--no-edit", "second"});
+    ASSERT_EQ(merge.exitCode, 0) << merge.err.toStdString();
+
+    // git itself lists "fork" before "second child" in this order.
+    const QStringList plain = repo.git({"log", "--all", "--format=%s"}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_LT(plain.indexOf("fork"), plain.indexOf("second child"));
+
+    for (const bool withCommitGraph : {false, true}) {
+        if (withCommitGraph)
+            repo.git({"commit-graph", "write", "--reachable"});
+        const RepositorySnapshot snapshot = load(repo.path());
+        const QList<GitGraphRow> &rows = snapshot.graph;
+        ASSERT_EQ(rows.size(), 5) << withCommitGraph;
+        EXPECT_EQ(rows.first().hash, repo.head()) << withCommitGraph;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            for (qsizetype j = i + 1; j < rows.size(); ++j)
+                EXPECT_FALSE(rows.at(j).parents.contains(rows.at(i).hash))
+                    << subjects(rows).join(", ").toStdString() << " with commit-graph " << withCommitGraph;
+        EXPECT_EQ(subjects(snapshot.commits).size(), 5);
+        EXPECT_EQ(subjects(snapshot.commits).last(), "root");
+    }
+}
+
+// The recent commits come from the graph's walk: only what a branch, tag
+// or HEAD reaches counts, and when rewritten history crowds the window a
+// walk of their own still finds them.
+TEST(SnapshotStages, RecentCommitsSkipWhatOnlyTheReflogReaches)
+{
+    TempRepo repo;
+    commitAt(repo, "c1", 1000);
+    commitAt(repo, "c2", 2000);
+    commitAt(repo, "c3", 3000);
+    const QString kept = repo.head();
+    commitAt(repo, "dropped", 4000);
+    repo.git({"reset", "-q", "--hard", kept});
+
+    const RepositorySnapshot few = load(repo.path());
+    EXPECT_EQ(subjects(few.commits), (QStringList {"c3", "c2", "c1"}));
+    EXPECT_EQ(subjects(few.graph).first(), "dropped");
+
+    // More abandoned commits than the graph shows, all newer than the branch.
+    for (int i = 0; i < static_cast<int>(snapshot::kGraphLimit) + 5; ++i)
+        commitAt(repo, QStringLiteral("gone %1").arg(i), 5000 + i);
+    repo.git({"reset", "-q", "--hard", kept});
+    const RepositorySnapshot crowded = load(repo.path());
+    EXPECT_EQ(subjects(crowded.commits), (QStringList {"c3", "c2", "c1"}));
+    EXPECT_EQ(crowded.graph.size(), snapshot::kGraphLimit);
+}
+
+TEST(SnapshotParsers, ChildrenFirstMovesOnlyWhatComesTooEarly)
+{
+    const auto row = [](const char *hash, QStringList parents) {
+        return GitGraphRow {QString(40, QLatin1Char(hash[0])), parents, hash, {}, std::nullopt, {}};
+    };
+    const auto h = [](char c) { return QString(40, QLatin1Char(c)); };
+    struct Case {
+        const char *name;
+        QList<GitGraphRow> rows;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"in order", {row("c", {h('b')}), row("b", {h('a')}), row("a", {})}, {"c", "b", "a"}},
+        {"parent first", {row("a", {}), row("b", {h('a')})}, {"b", "a"}},
+        {"merge parent before the other child",
+            {row("m", {h('x'), h('y')}), row("x", {h('a')}), row("a", {}), row("y", {h('a')})}, {"m", "x", "y", "a"}},
+        {"parent outside the window", {row("b", {h('z')}), row("a", {})}, {"b", "a"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(subjects(snapshot::childrenFirst(c.rows)), c.expected) << c.name;
 }

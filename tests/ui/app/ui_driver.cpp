@@ -77,10 +77,10 @@ void UiDriver::waitIdle(int timeoutMs)
     // queued for the coroutine that awaits it.
     const bool idle = waitFor(
         [this] {
-            if (liveProcessCount() != 0 || m_state->busy())
+            if (liveProcessCount() != 0 || m_state->busy() || m_state->historyLoading())
                 return false;
             QCoreApplication::processEvents();
-            return liveProcessCount() == 0 && !m_state->busy();
+            return liveProcessCount() == 0 && !m_state->busy() && !m_state->historyLoading();
         },
         timeoutMs);
     EXPECT_TRUE(idle) << "the application did not become idle";
