@@ -22,6 +22,7 @@
 #include "ui/common/theme.h"
 #include "ui/tiling/tiling_area.h"
 #include "ui/tiling/tiling_workspace.h"
+#include "ui/tiling/window_motion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -167,6 +168,20 @@ void openTenWindows(Workspace &w)
     settle();
 }
 
+// Lets the motions of the opening run out on the event loop's timers, as
+// they do on screen long before the next pan. Without this the windows stay
+// frozen mid-motion (a benchmark loop runs no timers) and every pan step
+// would draw their pictures instead of the windows.
+bool motionsSettled(Workspace &w)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (w.canvas()->motionLayer()->moving() > 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    settle();
+    return w.canvas()->motionLayer()->moving() == 0;
+}
+
 void LayoutChangeWithTenWindows(benchmark::State &state)
 {
     Workspace w(200, QSize(1920, 1080));
@@ -197,6 +212,10 @@ void PanStep(benchmark::State &state)
 {
     Workspace w(200, QSize(1920, 1080));
     openTenWindows(w);
+    if (!motionsSettled(w)) {
+        state.SkipWithError("the windows kept moving");
+        return;
+    }
     w.canvas()->scrollChain(200, false, {});
     settle();
     const quint64 before = w.canvas()->bodiesBuilt();
