@@ -2,14 +2,15 @@
 //
 // Targets on the 2-core machine:
 // - with ten windows open, one layout change (a window moved to its
-//   neighbour's place) re-lays out and paints the workspace in under 16 ms;
-// - panning the canvas moves the windows in view without rebuilding them:
+//   neighbour's place) re-lays out and paints the workspace in 12 ms or less;
+// - one pan tick over windows at rest takes 6 ms or less, and panning the
+//   canvas moves the windows in view without rebuilding them:
 //   a pan step builds no window body (bodies_built stays 0), and a pan by a
 //   whole group builds only the windows that come into view (windows that
 //   leave the view are let go, as a list lets go of its rows);
 // - switching the repository's page between classic and tiling mode on a repository
-//   with 100,000 changes keeps the event loop from running for under 50 ms
-//   (longest_stall_ms).
+//   with 100,000 changes keeps the event loop from running for 30 ms at
+//   most (longest_stall_ms).
 //
 // CORVANE_BENCH_REPO=<path> measures the mode switch on that repository
 // instead of the generated one.
