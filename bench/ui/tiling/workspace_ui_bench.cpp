@@ -2,14 +2,15 @@
 //
 // Targets on the 2-core machine:
 // - with ten windows open, one layout change (a window moved to its
-//   neighbour's place) re-lays out and paints the workspace in under 16 ms;
-// - panning the canvas moves the windows in view without rebuilding them:
+//   neighbour's place) re-lays out and paints the workspace in 12 ms or less;
+// - one pan tick over windows at rest takes 6 ms or less, and panning the
+//   canvas moves the windows in view without rebuilding them:
 //   a pan step builds no window body (bodies_built stays 0), and a pan by a
 //   whole group builds only the windows that come into view (windows that
 //   leave the view are let go, as a list lets go of its rows);
 // - switching the repository's page between classic and tiling mode on a repository
-//   with 100,000 changes keeps the event loop from running for under 50 ms
-//   (longest_stall_ms).
+//   with 100,000 changes keeps the event loop from running for 30 ms at
+//   most (longest_stall_ms).
 //
 // CORVANE_BENCH_REPO=<path> measures the mode switch on that repository
 // instead of the generated one.
@@ -22,6 +23,7 @@
 #include "ui/common/theme.h"
 #include "ui/tiling/tiling_area.h"
 #include "ui/tiling/tiling_workspace.h"
+#include "ui/tiling/window_motion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -167,6 +169,20 @@ void openTenWindows(Workspace &w)
     settle();
 }
 
+// Lets the motions of the opening run out on the event loop's timers, as
+// they do on screen long before the next pan. Without this the windows stay
+// frozen mid-motion (a benchmark loop runs no timers) and every pan step
+// would draw their pictures instead of the windows.
+bool motionsSettled(Workspace &w)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (w.canvas()->motionLayer()->moving() > 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    settle();
+    return w.canvas()->motionLayer()->moving() == 0;
+}
+
 void LayoutChangeWithTenWindows(benchmark::State &state)
 {
     Workspace w(200, QSize(1920, 1080));
@@ -197,6 +213,10 @@ void PanStep(benchmark::State &state)
 {
     Workspace w(200, QSize(1920, 1080));
     openTenWindows(w);
+    if (!motionsSettled(w)) {
+        state.SkipWithError("the windows kept moving");
+        return;
+    }
     w.canvas()->scrollChain(200, false, {});
     settle();
     const quint64 before = w.canvas()->bodiesBuilt();

@@ -8,6 +8,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 
 namespace corvane {
 
@@ -111,9 +112,7 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
-        QColor color = m_color.isValid() ? m_color : QApplication::palette().color(QPalette::WindowText);
-        if (mode == QIcon::Disabled)
-            color.setAlphaF(0.38f);
+        const QColor color = colorFor(mode);
         QFont font(materialIconFamily());
         font.setPixelSize(std::max(1, std::min(rect.width(), rect.height())));
         painter->save();
@@ -125,16 +124,38 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        QPixmap pixmap(size);
+        // A button asks for its picture on every paint, and shaping the
+        // glyph each time cost more than the rest of a toolbar's repaint:
+        // the pictures are kept in the shared pixmap cache.
+        const QString key = QStringLiteral("corvane-glyph-%1-%2-%3x%4")
+                                .arg(m_glyph)
+                                .arg(colorFor(mode).rgba(), 0, 16)
+                                .arg(size.width())
+                                .arg(size.height());
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        pixmap = QPixmap(size);
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        }
+        QPixmapCache::insert(key, pixmap);
         return pixmap;
     }
 
     QIconEngine *clone() const override { return new GlyphEngine(m_glyph, m_color); }
 
 private:
+    QColor colorFor(QIcon::Mode mode) const
+    {
+        QColor color = m_color.isValid() ? m_color : QApplication::palette().color(QPalette::WindowText);
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(0.38f);
+        return color;
+    }
+
     QString m_glyph;
     QColor m_color;
 };

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace corvane {
@@ -68,39 +67,56 @@ quint32 sideWeight(double sigma)
     return quint32(std::lround(std::min(sigma * sigma / 2, 1.0 / 3) * 256));
 }
 
-// One three-tap pass over bytes: each output byte mixes the bytes `step`
-// before and after it with weights adding up to 256. Written byte by byte
-// without branches so the compiler turns it into vector code; a channel
-// never spills into its neighbour, and a premultiplied colour never ends
-// above its alpha (the same weights fall on both).
-void mixBytes(const uchar *__restrict before, const uchar *__restrict middle, const uchar *__restrict after,
-    uchar *__restrict out, int count, quint32 side)
+// A pixel spread over four 16-bit lanes of a 64-bit word (0xAARRGGBB becomes
+// 0x00AA00RR00GG00BB): a lane holds a channel times a weight of up to 256
+// without reaching its neighbour, so one multiplication weighs all four
+// channels. Plain integer code, as fast at -O2 as at -O3: the motion start
+// must not depend on the compiler vectorising a byte loop.
+constexpr quint64 kLanes = 0x00FF00FF00FF00FFull;
+
+quint64 spread(quint32 pixel)
 {
-    const quint32 centre = 256 - 2 * side;
-    for (int i = 0; i < count; ++i)
-        out[i] = uchar((before[i] * side + middle[i] * centre + after[i] * side) >> 8);
+    return (pixel & 0x00FF00FFu) | (quint64(pixel & 0xFF00FF00u) << 24);
 }
 
-// A row mixed with its horizontal neighbours; the edge pixels count their
-// missing neighbour as themselves.
-void blurRow(const uchar *in, uchar *out, int width, quint32 side)
+quint32 gather(quint64 lanes)
 {
-    const int bytes = width * 4;
-    if (side == 0 || width < 2) {
-        std::memcpy(out, in, size_t(bytes));
+    return quint32(lanes) | quint32(lanes >> 24);
+}
+
+// The three-tap mix of spread pixels, with the weights adding up to 256: a
+// channel never spills into its neighbour, and a premultiplied colour never
+// ends above its alpha (the same weights fall on both).
+quint64 mix(quint64 before, quint64 middle, quint64 after, quint32 side)
+{
+    return (((before + after) * side + middle * (256 - 2 * side)) >> 8) & kLanes;
+}
+
+// A row mixed with its horizontal neighbours, spread; the edge pixels
+// count their missing neighbour as themselves.
+void blurRow(const quint32 *in, quint64 *out, int width, quint32 side)
+{
+    if (side == 0) {
+        for (int x = 0; x < width; ++x)
+            out[x] = spread(in[x]);
         return;
     }
-    mixBytes(in, in, in + 4, out, 4, side);
-    mixBytes(in, in + 4, in + 8, out + 4, bytes - 8, side);
-    mixBytes(in + bytes - 8, in + bytes - 4, in + bytes - 4, out + bytes - 4, 4, side);
+    quint64 before = spread(in[0]);
+    quint64 middle = before;
+    for (int x = 0; x < width; ++x) {
+        const quint64 after = x + 1 < width ? spread(in[x + 1]) : middle;
+        out[x] = mix(before, middle, after, side);
+        before = middle;
+        middle = after;
+    }
 }
 
 } // namespace
 
 QImage blurredPicture(const QImage &sharp, double sigmaX, double sigmaY)
 {
-    // Both 32-bit layouts the window grab gives mix byte by byte as they
-    // are: an opaque picture keeps its alpha at 255.
+    // Both 32-bit layouts the window grab gives mix channel by channel as
+    // they are: an opaque picture keeps its alpha at 255.
     const QImage source
         = sharp.format() == QImage::Format_RGB32 || sharp.format() == QImage::Format_ARGB32_Premultiplied
         ? sharp
@@ -113,25 +129,29 @@ QImage blurredPicture(const QImage &sharp, double sigmaX, double sigmaY)
     target.setDevicePixelRatio(source.devicePixelRatio());
     if (width == 0 || height == 0)
         return target;
+    const auto row = [&source](int y) { return reinterpret_cast<const quint32 *>(source.constScanLine(y)); };
     // Rows blurred along x, three at a time (above, this, below), so the
     // picture is read once and written once.
-    const size_t bytes = size_t(width) * 4;
-    std::vector<uchar> rows(3 * bytes);
-    uchar *above = rows.data();
-    uchar *current = above + bytes;
-    uchar *below = current + bytes;
-    blurRow(source.constScanLine(0), current, width, sideX);
-    std::memcpy(above, current, bytes);
+    const size_t pixels = size_t(width);
+    std::vector<quint64> rows(3 * pixels);
+    quint64 *above = rows.data();
+    quint64 *current = above + pixels;
+    quint64 *below = current + pixels;
+    blurRow(row(0), current, width, sideX);
+    std::copy_n(current, pixels, above);
     for (int y = 0; y < height; ++y) {
         if (y + 1 < height)
-            blurRow(source.constScanLine(y + 1), below, width, sideX);
+            blurRow(row(y + 1), below, width, sideX);
         else
-            std::memcpy(below, current, bytes);
-        uchar *out = target.scanLine(y);
-        if (sideY == 0)
-            std::memcpy(out, current, bytes);
-        else
-            mixBytes(above, current, below, out, int(bytes), sideY);
+            std::copy_n(current, pixels, below);
+        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        if (sideY == 0) {
+            for (int x = 0; x < width; ++x)
+                out[x] = gather(current[x]);
+        } else {
+            for (int x = 0; x < width; ++x)
+                out[x] = gather(mix(above[x], current[x], below[x], sideY));
+        }
         std::swap(above, current);
         std::swap(current, below);
     }
