@@ -198,7 +198,14 @@ QCoro::Task<void> AppState::loadHistoryStage()
     const QStringList extra = graphRevisionsFor(path);
     const snapshot::HistoryPlan plan = m_historyPlan;
     ++m_historyStagesRunning;
-    snapshot::SnapshotHistory history = co_await git->loadSnapshotHistory(path, extra, plan);
+    // A git that cannot be started leaves an empty history, never a stage
+    // that is still "loading" for the rest of the run.
+    snapshot::SnapshotHistory history;
+    try {
+        history = co_await git->loadSnapshotHistory(path, extra, plan);
+    } catch (const std::exception &) {
+        history = {};
+    }
     if (!self)
         co_return;
     --m_historyStagesRunning;

@@ -97,6 +97,7 @@ TEST(DeleteBranchFlow, AConfirmedDeletionOfAMergedBranchIsRecordedForTheGraph)
     f.state->showGraphDialog();
     ASSERT_EQ(f.prompts.graphs.size(), 1);
     EXPECT_EQ(f.prompts.graphs.first().size(), 1);
+    ASSERT_TRUE(f.historyShown());
     bool listed = false;
     for (const GitGraphRow &row : f.state->repository()->graph)
         listed = listed || row.hash == head;

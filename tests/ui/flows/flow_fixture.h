@@ -67,6 +67,15 @@ struct FlowFixture {
         ASSERT_TRUE(state->repository()) << state->statusMessage().toStdString();
     }
 
+    // Waits until the open repository's history (read after everything
+    // else) is in its snapshot.
+    [[nodiscard]] bool historyShown()
+    {
+        return QTest::qWaitFor(
+            [this] { return state->repository() && state->repository()->historyLoaded && !state->historyLoading(); },
+            30000);
+    }
+
     // settings.json as a previous run left it.
     void writeSettings(const QByteArray &json)
     {

@@ -123,6 +123,7 @@ TEST(HistoryFlow, RevertingAMergeFromTheWindowClosesItThenRevertsAgainstTheChose
     EXPECT_EQ(merge.repo.rev("HEAD~1"), merge.merge);
     EXPECT_FALSE(merge.repo.exists("main.txt"));
     EXPECT_TRUE(merge.repo.exists("feature.txt"));
+    ASSERT_TRUE(f.historyShown());
     EXPECT_EQ(f.state->repository()->commits.value(0).subject, QStringLiteral("Revert \"Merge feature\""));
 }
 
@@ -195,6 +196,7 @@ TEST(HistoryFlow, ResettingFromTheWindowAsksOverItClosesItAndMovesTheBranch)
     EXPECT_EQ(repo.head(), target);
     EXPECT_FALSE(f.state->statusIsError()) << f.state->statusMessage().toStdString();
     EXPECT_EQ(f.state->statusMessage(), QStringLiteral("currentBranchMovedToTheSelectedCommit"));
+    ASSERT_TRUE(f.historyShown());
     EXPECT_EQ(f.state->repository()->commits.value(0).subject, QStringLiteral("Commit 2"));
 
     // Declined from a window of the workspace: the branch stays.
