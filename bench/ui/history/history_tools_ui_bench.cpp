@@ -171,7 +171,7 @@ void BM_Blame(benchmark::State &state)
             options.path = QStringLiteral("big.txt");
             BlameView view(options);
             view.resize(900, 600);
-            view.show();
+            view.QWidget::show();
             spinUntil([&] { return view.model()->assignedLines() > 0 || !view.isLoading(); });
             benchmark::DoNotOptimize(view.grab());
             viewFirst += elapsedMs(timer);
