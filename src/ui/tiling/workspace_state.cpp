@@ -755,8 +755,9 @@ std::optional<FileTarget> TilingWorkspaceState::fileInFocus() const
             return std::nullopt;
         return FileTarget {pane->selectedCommit->hash, *pane->commitFile};
     }
-    if (pane->selectedChange)
-        return FileTarget {QStringLiteral("HEAD"), pane->selectedChange->path};
+    // A file HEAD does not know yet has no lines to blame and no history.
+    if (const std::optional<QString> atHead = pane->selectedChange ? pane->selectedChange->pathAtHead() : std::nullopt)
+        return FileTarget {QStringLiteral("HEAD"), *atHead};
     return std::nullopt;
 }
 

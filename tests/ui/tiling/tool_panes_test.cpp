@@ -594,6 +594,15 @@ TEST(ToolPanes, BlameAndFileHistoryWindowsFollowTheChosenFile)
     ASSERT_NE(f.waitFrame(fileHistory), nullptr);
     EXPECT_TRUE(waitUntil([&] { return showsHint(f, blame) && showsHint(f, fileHistory); }));
 
+    // A file HEAD does not know yet leaves them with their hint, and its
+    // diff offers neither.
+    clickChange(f, QStringLiteral("changes"), QStringLiteral("new.txt"));
+    ASSERT_TRUE(waitUntil([&] { return diffHeader(f, QStringLiteral("diff")) == QLatin1String("new.txt"); }));
+    f.state()->notifyPane(blame);
+    f.state()->notifyPane(fileHistory);
+    EXPECT_TRUE(showsHint(f, blame) && showsHint(f, fileHistory));
+    EXPECT_EQ(shown(f, QStringLiteral("diff"), QStringLiteral("diff-blame")), nullptr);
+
     // "Blame" beside a changed file: its lines at HEAD, each with its commit.
     clickChange(f, QStringLiteral("changes"), QStringLiteral("a.txt"));
     auto *blameButton = shown<QPushButton>(f, QStringLiteral("diff"), QStringLiteral("diff-blame"));
