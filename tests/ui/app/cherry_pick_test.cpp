@@ -207,9 +207,7 @@ TEST(CherryPick, AConflictShowsContinueAndAbortUntilOneOfThemEndsIt)
 TEST(CherryPick, TheTilingGraphWindowOffersItAndTheStatusLineCarriesTheConflict)
 {
     FeatureFix setUp(true);
-    const QByteArray settings
-        = "{\"lastPath\":\"" + setUp.repo.path().toUtf8() + "\",\"recentRepositories\":[],\"tilingMode\":true}";
-    UiDriver ui {UiDriver::Options {.settingsJson = settings}};
+    UiDriver ui {UiDriver::Options {.settingsJson = tilingSettings(setUp.repo)}};
     ui.start();
     ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
     ui.waitIdle();

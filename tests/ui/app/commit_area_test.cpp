@@ -52,11 +52,6 @@ void typeHere(const QString &text)
     }
 }
 
-QByteArray tilingSettings(const TempRepo &repo)
-{
-    return "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[],\"tilingMode\":true}";
-}
-
 // Clicks the discard button at the end of the row of `path`.
 void clickDiscard(UiDriver &ui, const QString &path)
 {

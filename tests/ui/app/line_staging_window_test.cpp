@@ -86,9 +86,7 @@ TEST(LineStagingWindow, AClickedLineIsStagedAloneAndAnotherIsDiscardedWithACopyK
 TEST(LineStagingWindow, TheTilingDiffWindowStagesAChosenLine)
 {
     TwoHunks two;
-    UiDriver ui {UiDriver::Options {.settingsJson = "{\"lastPath\":\"" + two.repo.path().toUtf8()
-            + "\",\"recentRepositories\":[],"
-              "\"tilingMode\":true}"}};
+    UiDriver ui {UiDriver::Options {.settingsJson = tilingSettings(two.repo)}};
     ui.start();
     ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
     ui.waitIdle();

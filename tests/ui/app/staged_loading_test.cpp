@@ -100,9 +100,7 @@ TEST(StagedLoading, TheTilingGraphWindowWaitsForTheHistory)
 {
     TempRepo repo;
     repo.write("a.txt", "one\n").commit("first").write("a.txt", "two\n").commit("second");
-    const QByteArray settings
-        = "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[],\"tilingMode\":true}";
-    UiDriver ui {UiDriver::Options {.settingsJson = settings}};
+    UiDriver ui {UiDriver::Options {.settingsJson = tilingSettings(repo)}};
     ui.state().setHistoryStageHeld(true);
     ui.start();
     ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));

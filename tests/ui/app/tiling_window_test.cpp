@@ -14,11 +14,6 @@ using namespace corvane::test;
 
 namespace {
 
-QByteArray tilingSettings(const TempRepo &repo)
-{
-    return "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[],\"tilingMode\":true}";
-}
-
 struct CommittedRepo {
     TempRepo repo;
     CommittedRepo() { repo.write("a.txt", "a\n").commit("first"); }

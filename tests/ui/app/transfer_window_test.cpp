@@ -88,8 +88,7 @@ TEST(TransferWindow, AFetchInTheWorkspaceShowsItsProgressAndItsKeyCancelsIt)
     TempRepo repo;
     repo.write("a.txt", "a\n").commit("first");
     repo.addRemote("origin", remote.url());
-    UiDriver ui {UiDriver::Options {.settingsJson
-        = "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[],\"tilingMode\":true}"}};
+    UiDriver ui {UiDriver::Options {.settingsJson = tilingSettings(repo)}};
     ui.start();
     ASSERT_TRUE(ui.waitFor([&] { return ui.state().repository() != nullptr; }));
     ui.waitIdle();

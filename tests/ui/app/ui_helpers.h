@@ -42,6 +42,12 @@ inline void openIn(UiDriver &ui, TempRepo &repo)
     ASSERT_TRUE(ui.state().repository());
 }
 
+// settings.json of a run that left `repo` open in the tiling workspace.
+inline QByteArray tilingSettings(const TempRepo &repo)
+{
+    return "{\"lastPath\":\"" + repo.path().toUtf8() + "\",\"recentRepositories\":[],\"tilingMode\":true}";
+}
+
 inline QString labelText(UiDriver &ui, const QString &objectName)
 {
     auto *label = ui.find<QLabel>(objectName);
